@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds every test twice (optimised with warnings as errors, then with
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs them headless.
+# Run from the repository as root on a fresh Debian 12 machine: it installs
+# whatever is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+echo "== optimised build"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOLT_WERROR=ON
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOLT_WERROR=ON -DMERVOLT_SANITIZE=ON \
+  -DMERVOLT_BUILD_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
