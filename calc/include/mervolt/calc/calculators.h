@@ -1,0 +1,84 @@
+// The four calculators, as plain functions of their inputs.
+//
+// Each takes the texts of its input fields exactly as they stand, the decimal
+// separator, and the process-wide values it uses, and hands every result text
+// to a writer in the order the window shows them. A failure ends the
+// calculation at the failing step by throwing (see failures.h): whatever was
+// handed out before stays written, nothing after it is.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mervolt::calc {
+
+using TextWriter = std::function<void(const std::string&)>;
+
+// ---- Memory clock: access time in ns -> clock and effective clock in MHz.
+
+struct MemoryClockOutput {
+    TextWriter clock;      // MHz, two places
+    TextWriter effective;  // MHz, two places; only called when not 0
+};
+
+// memoryType is the selected index: 0 SDR (×1), 1 DDR (×2), 2 QDR (×4); any
+// other index gives no effective clock.
+//   "6", DDR  -> clock "166.67", effective "333.34"
+//   "10", DDR -> "100", "200"      "1e9" -> "0" and no effective clock
+void ConvertMemoryClock(std::string_view accessTime, int memoryType, char separator,
+                        const MemoryClockOutput& out);
+
+// ---- Paired converters: airflow CFM <-> m³/h, clock MHz <-> rating.
+
+enum class Conversion {
+    CfmToCubicMetres,  // × 1.7, two places        "0.25" -> "0.42"
+    CubicMetresToCfm,  // ÷ 1.7, two places        "100"  -> "58.82"
+    MhzToRating,       // (v - 1333) × 1.5 + 1500  "1800" -> "2200", "1332" -> "-"
+    RatingToMhz,       // (v - 1500) ÷ 1.5 + 1333  "2400" -> "1933", "1499" -> "-"
+};
+
+// The partner's new text for the text being left, or nothing when that text
+// is empty (no characters at all).
+std::optional<std::string> ConvertPair(Conversion direction, std::string_view text, char separator);
+
+// ---- Processor type presets.
+
+struct CpuPreset {
+    double coreVoltage;
+    double powerFactor;
+};
+
+// The preset of a processor type by its list index 0-5, or nothing for any
+// other index (-1: no type selected).
+std::optional<CpuPreset> CpuPresetFor(int cpuType);
+
+// The number text of a core voltage, as the voltage field shows it.
+std::string VoltageText(double coreVoltage, char separator);
+
+// ---- Processor clock, bus clocks and power.
+
+struct CpuInput {
+    std::string_view multiplier;   // may be empty: then derived from cpuClock ÷ fsb
+    std::string_view fsb;          // MHz
+    std::string_view cpuClock;     // MHz; read only when multiplier is empty
+    std::string_view coreVoltage;  // V; may be empty: then no power
+    double powerFactor;            // the process-wide coefficient
+};
+
+struct CpuOutput {
+    TextWriter multiplier;               // the derived multiplier, one place
+    TextWriter coreClock;                // MHz, one place
+    TextWriter agpClock;                 // MHz, two places
+    TextWriter pciClock;                 // MHz, two places
+    std::function<void(double)> storeCoreVoltage;  // the voltage read, stored as a double
+    TextWriter power;                    // watts, one place, "W" appended
+};
+
+//   multiplier "13.5", fsb "133.33" -> core "1800", AGP "66.67", PCI "33.33"
+//   multiplier "", cpuClock "2000", fsb "133.33" -> multiplier "15", core "2000"
+//   + voltage "1.75", factor 0.1264 -> power "69.7W"
+void ComputeCpu(const CpuInput& in, char separator, const CpuOutput& out);
+
+}  // namespace mervolt::calc
