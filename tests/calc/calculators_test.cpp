@@ -204,7 +204,7 @@ TEST(Cpu, StopsAtTheFailingStep)
         {"13.5", "133.33", "", "1.7V", 3, -1},
         {"", "1e400", "1800", "", 1, -1},    // derived 0 written, then f overflows a double
         {"1e99", "133.33", "", "", 0, -1},   // core clock beyond 64-bit
-        {"1e16", "133.33", "", "1e10", 3, 1e10},  // power beyond 64-bit after vcore stored
+        {"13.5", "133.33", "", "1e10", 3, 1e10},  // power beyond 64-bit after vcore stored
         {"13.5", "133.33", "", "1e400", 3, -1},   // voltage overflows a double
     };
     for (const auto& c : cases) {
