@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool strace libxcb1-dev
 )
 
 missing=()
