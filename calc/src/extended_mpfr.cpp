@@ -1,0 +1,278 @@
+// Extended on GNU MPFR: the x87 unit's results, bit for bit, on any processor.
+//
+// Values stay in the 80-bit pattern. Each operation unpacks its operands into
+// MPFR numbers of 64-bit precision (exactly), computes with rounding to
+// nearest, ties to even, inside the x87's exponent range, emulates gradual
+// underflow with mpfr_subnormalize, reads MPFR's flags for the failures and
+// packs the result again.
+//
+// MPFR writes a non-zero number as ±0.1b…b × 2^e. In that notation the x87
+// range is:
+//   largest finite   (2^64 − 1) × 2^16320 = 0.11…1 × 2^16384   -> emax 16384
+//   smallest normal  2^−16382             = 0.1 × 2^−16381
+//   smallest subnormal 2^−16445           = 0.1 × 2^−16444      -> emin −16444
+// mpfr_subnormalize treats every exponent below emin + precision − 1 = −16381
+// as subnormal and rounds it to the bits left above 2^−16445, which is exactly
+// the x87's denormal grid. Doubles are handled the same way with precision 53,
+// emin −1073 and emax 1024.
+#include "mervolt/calc/extended.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#define MPFR_USE_INTMAX_T 1
+#include <mpfr.h>
+
+#include "extended_bulk.h"
+#include "extended_layout.h"
+#include "mervolt/calc/failures.h"
+
+namespace mervolt::calc {
+namespace {
+
+using layout::kSubnormalExponent;
+
+constexpr mpfr_prec_t kPrecision = 64;
+constexpr mpfr_exp_t kEmin = -16444;
+constexpr mpfr_exp_t kEmax = 16384;
+constexpr mpfr_exp_t kSmallestNormalExp = kEmin + kPrecision - 1;  // -16381
+
+constexpr mpfr_prec_t kDoublePrecision = 53;
+constexpr mpfr_exp_t kDoubleEmin = -1073;
+constexpr mpfr_exp_t kDoubleEmax = 1024;
+
+static_assert(GMP_NAIL_BITS == 0 && 64 % GMP_NUMB_BITS == 0,
+              "the 64-bit significand must fill whole limbs");
+static_assert(sizeof(intmax_t) == sizeof(std::int64_t));
+
+constexpr int kLimbs = 64 / GMP_NUMB_BITS;
+
+// An MPFR number whose significand lives in the object itself (MPFR's custom
+// interface): no allocation per operation. Not copyable, since the MPFR
+// struct points into it.
+template <mpfr_prec_t Precision>
+class Number {
+public:
+    Number()
+    {
+        mpfr_custom_init(limbs_, Precision);
+        mpfr_custom_init_set(value_, MPFR_ZERO_KIND, 0, Precision, limbs_);
+    }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
+
+    mpfr_ptr get() { return value_; }
+    mpfr_srcptr get() const { return value_; }
+
+    // (-1)^negative × significand × 2^exponent, which must fit the precision.
+    void set(bool negative, std::uint64_t significand, long exponent)
+    {
+        if (significand == 0) {
+            mpfr_custom_init_set(value_, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0,
+                                 Precision, limbs_);
+            return;
+        }
+        const int shift = std::countl_zero(significand);
+        const std::uint64_t normalized = significand << shift;
+        for (int i = 0; i < kLimbs; ++i)
+            limbs_[i] = static_cast<mp_limb_t>(normalized >> (i * GMP_NUMB_BITS));
+        const mpfr_exp_t e = exponent + 64 - shift;
+        mpfr_custom_init_set(value_, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, e,
+                             Precision, limbs_);
+    }
+
+    // The significand as 64 bits with the leading bit on top (0 for zero).
+    std::uint64_t significand() const
+    {
+        if (mpfr_zero_p(value_))
+            return 0;
+        const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(value_));
+        std::uint64_t bits = 0;
+        for (int i = 0; i < kLimbs; ++i)
+            bits |= static_cast<std::uint64_t>(limbs[i]) << (i * GMP_NUMB_BITS);
+        return bits;
+    }
+
+private:
+    mp_limb_t limbs_[(Precision + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS];
+    mpfr_t value_;
+};
+
+using Wide = Number<kPrecision>;
+using Narrow = Number<kDoublePrecision>;
+
+// Sets MPFR's exponent range for one computation and clears its flags; puts
+// the previous range back when it ends, also when a failure is thrown.
+class ExponentRange {
+public:
+    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax)
+        : savedEmin_(mpfr_get_emin()), savedEmax_(mpfr_get_emax())
+    {
+        set(emin, emax);
+        mpfr_clear_flags();
+    }
+    ~ExponentRange() { set(savedEmin_, savedEmax_); }
+    ExponentRange(const ExponentRange&) = delete;
+    ExponentRange& operator=(const ExponentRange&) = delete;
+
+    static void set(mpfr_exp_t emin, mpfr_exp_t emax)
+    {
+        mpfr_set_emin(emin);
+        mpfr_set_emax(emax);
+    }
+
+private:
+    mpfr_exp_t savedEmin_;
+    mpfr_exp_t savedEmax_;
+};
+
+void load(Wide& number, Extended x)
+{
+    number.set(x.negative(), x.significand(), x.exponent());
+}
+
+// The extended value of a number computed under the x87 range and
+// subnormalized.
+Extended unload(const Wide& number)
+{
+    const bool negative = mpfr_signbit(number.get()) != 0;
+    const std::uint64_t significand = number.significand();
+    if (significand == 0)
+        return Extended::fromParts(negative, 0, 0);
+    const mpfr_exp_t e = mpfr_get_exp(number.get());
+    if (e >= kSmallestNormalExp)
+        return Extended::fromParts(negative, significand, static_cast<int>(e - 64));
+    // Subnormal: mpfr_subnormalize has cleared the bits this shift drops.
+    return Extended::fromParts(negative, significand >> (kSmallestNormalExp - e),
+                               kSubnormalExponent);
+}
+
+// The failures an arithmetic result can show, in the x87's order.
+void checkFlags()
+{
+    if (mpfr_nanflag_p())
+        throw EInvalidOp();
+    if (mpfr_overflow_p())
+        throw EOverflow();
+}
+
+using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+Extended compute(Operation operation, Extended a, Extended b)
+{
+    ExponentRange range(kEmin, kEmax);
+    Wide x, y, result;
+    load(x, a);
+    load(y, b);
+    const int ternary = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
+    mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
+    checkFlags();
+    return unload(result);
+}
+
+}  // namespace
+
+Extended Extended::fromInt(std::int64_t value)
+{
+    ExponentRange range(kEmin, kEmax);
+    Wide number;
+    mpfr_set_sj(number.get(), value, MPFR_RNDN);  // exact: 64 bits fit
+    return unload(number);
+}
+
+Extended Extended::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument("Extended::fromDouble: not a finite value");
+    ExponentRange range(kEmin, kEmax);
+    Wide number;
+    mpfr_set_d(number.get(), value, MPFR_RNDN);  // exact: 53 bits fit
+    return unload(number);
+}
+
+Extended operator+(Extended a, Extended b) { return compute(&mpfr_add, a, b); }
+
+Extended operator-(Extended a, Extended b) { return compute(&mpfr_sub, a, b); }
+
+Extended operator*(Extended a, Extended b) { return compute(&mpfr_mul, a, b); }
+
+Extended operator/(Extended a, Extended b)
+{
+    if (b.isZero()) {
+        if (a.isZero())
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return compute(&mpfr_div, a, b);
+}
+
+bool operator==(Extended a, Extended b) { return (a <=> b) == 0; }
+
+std::partial_ordering operator<=>(Extended a, Extended b)
+{
+    ExponentRange range(kEmin, kEmax);
+    Wide x, y;
+    load(x, a);
+    load(y, b);
+    const int order = mpfr_cmp(x.get(), y.get());
+    if (order < 0)
+        return std::partial_ordering::less;
+    if (order > 0)
+        return std::partial_ordering::greater;
+    return std::partial_ordering::equivalent;
+}
+
+std::int64_t Extended::round() const
+{
+    ExponentRange range(kEmin, kEmax);
+    Wide x, integer;
+    load(x, *this);
+    // Exact: below 2^63 the integer needs few bits, above it x is one already.
+    mpfr_rint(integer.get(), x.get(), MPFR_RNDN);
+    if (!mpfr_fits_intmax_p(integer.get(), MPFR_RNDN))
+        throw EInvalidOp();
+    return mpfr_get_sj(integer.get(), MPFR_RNDN);
+}
+
+double Extended::store() const
+{
+    ExponentRange range(kEmin, kEmax);
+    Wide x;
+    Narrow rounded;
+    load(x, *this);
+    // Round to 53 bits in the wide range, then narrow the range to the
+    // double's: mpfr_check_range and mpfr_subnormalize use the ternary value
+    // to round once, as if from the exact value.
+    int ternary = mpfr_set(rounded.get(), x.get(), MPFR_RNDN);
+    ExponentRange::set(kDoubleEmin, kDoubleEmax);
+    ternary = mpfr_check_range(rounded.get(), ternary, MPFR_RNDN);
+    mpfr_subnormalize(rounded.get(), ternary, MPFR_RNDN);
+    if (mpfr_overflow_p())
+        throw EOverflow();
+    return mpfr_get_d(rounded.get(), MPFR_RNDN);  // exact
+}
+
+namespace detail {
+
+Extended timesTenRepeatedly(Extended value, std::size_t count)
+{
+    if (count == 0 || value.isZero())
+        return value;
+    ExponentRange range(kEmin, kEmax);
+    Wide x;
+    load(x, value);
+    // A non-zero value overflows after at most about ten thousand steps, so
+    // checking each one costs nothing that matters.
+    for (std::size_t i = 0; i < count; ++i) {
+        const int ternary = mpfr_mul_ui(x.get(), x.get(), 10, MPFR_RNDN);
+        mpfr_subnormalize(x.get(), ternary, MPFR_RNDN);
+        if (mpfr_overflow_p())
+            throw EOverflow();
+    }
+    return unload(x);
+}
+
+}  // namespace detail
+}  // namespace mervolt::calc
