@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Runs mervolt under strace through a short session on a private X display and
+# checks that it writes no file and opens no internet socket.
+#
+#   privacy_check.sh PATH_TO_MERVOLT
+#
+# The session, driven with xdotool through the keyboard (focus starts in the
+# memory-time field; its tab order runs field, memory type, "=" … Close):
+#   1. type 6, Tab Tab Space: a calculation;
+#   2. Shift+Tab twice back to the field, type x (replacing the 6), Tab Tab
+#      Space: the error report opens as a second window; Return closes it;
+#   3. Shift+Tab three times, wrapping round to Close, Space: the program
+#      plays its closing animation and must end with status 0.
+# Then every open/openat/openat2/creat/socket/connect call of every thread
+# and child is checked:
+#   - no file opened for writing (write-only, read-write, create, truncate,
+#     append, creat) except /dev/null, the GPU's device nodes and the
+#     toolkit's caches and runtime folder: fontconfig's caches and
+#     $XDG_RUNTIME_DIR (or Qt's /tmp/runtime-<user> fallback);
+#   - no AF_INET or AF_INET6 socket, no connect to such an address. Local
+#     sockets (the X display, the session bus, nscd) are fine.
+# The program runs with a fresh, empty home folder, which must hold no file
+# afterwards except fontconfig's cache.
+#
+# Exits 77 (skipped) when strace, Xvfb or xdotool is missing.
+set -uo pipefail
+app=${1:?usage: privacy_check.sh PATH_TO_MERVOLT}
+for tool in strace Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid= tracer= app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$tracer" ] && kill "$tracer" 2>/dev/null && wait "$tracer" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+die() {
+  echo "FAIL: $*"
+  if [ -s "$work/app.out" ]; then echo "--- program output:"; cat "$work/app.out"; fi
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+mkdir -m 700 "$work/home" "$work/runtime"
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS
+
+strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat,socket,connect \
+  "$app" >"$work/app.out" 2>&1 &
+tracer=$!
+
+# The traced program is strace's one child.
+for _ in $(seq 100); do
+  app_pid=$(cat "/proc/$tracer/task/$tracer/children" 2>/dev/null | awk '{print $1}')
+  [ -n "$app_pid" ] && break
+  sleep 0.05
+done
+[ -n "$app_pid" ] || die "the program did not start"
+
+windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null; }
+wait_for_windows() {  # COUNT: wait up to 20 s until the program shows COUNT windows
+  for _ in $(seq 200); do
+    [ "$(windows | wc -l)" -eq "$1" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || die "the program ended early"
+    sleep 0.1
+  done
+  die "expected $1 visible window(s) of the program, found $(windows | wc -l)"
+}
+keys() { xdotool key --delay 40 "$@"; }
+
+wait_for_windows 1
+main=$(windows)
+echo "- window $main shown; a calculation"
+xdotool windowfocus --sync "$main"
+xdotool type --delay 40 6
+keys Tab Tab space
+
+echo "- a bad value and its report"
+keys shift+Tab shift+Tab
+xdotool type --delay 40 x
+keys Tab Tab space
+wait_for_windows 2
+report=$(windows | grep -vx "$main" | head -n1)
+xdotool windowfocus --sync "$report"
+keys Return
+wait_for_windows 1
+
+echo "- Close"
+xdotool windowfocus --sync "$main"
+keys shift+Tab shift+Tab shift+Tab space
+for _ in $(seq 200); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$tracer" 2>/dev/null && die "the program did not end within 20 s of Close"
+wait "$tracer"
+status=$?
+tracer= app_pid=
+[ "$status" -eq 0 ] || die "the program ended with status $status"
+
+# --- what the trace shows
+grep -q 'connect(.*sa_family=AF_UNIX' "$work/trace" ||
+  die "the trace holds no connection to the display: strace traced nothing?"
+
+violations=$(awk -v home="$HOME" -v runtime="$XDG_RUNTIME_DIR" '
+  function allowed(path) {
+    return path == "/dev/null" || index(path, "/dev/dri/") == 1 ||
+           index(path, home "/.cache/fontconfig/") == 1 ||
+           index(path, "/var/cache/fontconfig/") == 1 ||
+           index(path, runtime "/") == 1 || path ~ /^\/tmp\/runtime-[^\/]+\//
+  }
+  / (open|openat|openat2|creat)\(/ {
+    writing = ($0 ~ / creat\(/) || ($0 ~ /O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND/)
+    if (writing && match($0, /"([^"\\]|\\.)*"/)) {
+      path = substr($0, RSTART + 1, RLENGTH - 2)
+      if (!allowed(path)) print "file opened for writing: " $0
+    }
+  }
+  / socket\((AF_INET|AF_INET6|PF_INET|PF_INET6),/ { print "internet socket: " $0 }
+  / connect\(.*sa_family=AF_INET6?[,}]/ { print "internet connection: " $0 }
+' "$work/trace")
+leftovers=$(cd "$HOME" && find . -type f ! -path './.cache/fontconfig/*')
+[ -z "$leftovers" ] || violations+=$'\n'"files left in the home folder: $leftovers"
+
+if [ -n "$violations" ]; then
+  echo "$violations"
+  die "the program wrote files or used the network"
+fi
+echo "privacy check passed: $(grep -c ' open\(at2\?\)\?(\| creat(' "$work/trace") opens and" \
+  "$(grep -c ' socket(' "$work/trace") sockets traced, none writing a file or reaching the internet"
