@@ -1,0 +1,349 @@
+#include "mervolt/calc/numtext.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+#include "extended_bulk.h"
+#include "mervolt/calc/failures.h"
+#include "powers_of_ten.h"
+
+namespace mervolt::calc {
+namespace {
+
+constexpr std::int64_t kTenTo15 = 1'000'000'000'000'000;
+constexpr std::int64_t kTenTo17 = 100'000'000'000'000'000;
+constexpr std::int64_t kTenTo18 = 1'000'000'000'000'000'000;
+
+// ---- Scaling by a power of ten (reading and writing)
+
+// From this scale down, a read value is zero.
+constexpr std::int64_t kScaleOfZero = -5120;
+
+Extended applyPower(Extended value, Extended power, bool multiply)
+{
+    return multiply ? value * power : value / power;
+}
+
+// value × 10^n for n > 0, value ÷ 10^-n for n < 0, in up to three rounded
+// steps: 10^(|n| mod 32), then 10^(32 × ((|n| div 32) mod 16)), then
+// 10^(512 × (|n| div 512)); a step by 10^0 is left out. |n| < 5120.
+Extended scaleByPowerOfTen(Extended value, std::int64_t n)
+{
+    const auto& powers = detail::powersOfTen();
+    const bool multiply = n > 0;
+    const auto m = static_cast<std::uint64_t>(multiply ? n : -n);
+    if (m % 32 != 0)
+        value = applyPower(value, powers.units[m % 32], multiply);
+    if ((m / 32) % 16 != 0)
+        value = applyPower(value, powers.thirtyTwos[(m / 32) % 16], multiply);
+    if (m / 512 != 0)
+        value = applyPower(value, powers.fiveTwelves[m / 512], multiply);
+    return value;
+}
+
+// ---- Reading
+
+constexpr int kMaxExponent = 4999;
+
+// The parts of a number text, as the grammar finds them.
+struct NumberText {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    int exponent = 0;
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A cursor over a text that never looks past its end.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return pos_ == text_.size(); }
+
+    bool take(char c)
+    {
+        if (pos_ == text_.size() || text_[pos_] != c)
+            return false;
+        ++pos_;
+        return true;
+    }
+
+    void skipBlanks()
+    {
+        while (take(' ')) {
+        }
+    }
+
+    std::string_view digits()
+    {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && isDigit(text_[pos_]))
+            ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The exponent's digits (leading zeros allowed, none means 0) as a value of
+// at most 4999; nothing when larger.
+std::optional<int> exponentValue(std::string_view digits)
+{
+    int value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > kMaxExponent)
+            return std::nullopt;
+    }
+    return value;
+}
+
+// Blanks, sign, digits, separator and digits (at least one character of
+// the two), exponent, blanks, end; nothing for any other text.
+std::optional<NumberText> parseNumberText(std::string_view text, char separator)
+{
+    Scanner in(text);
+    NumberText number;
+    in.skipBlanks();
+    if (!in.take('+'))
+        number.negative = in.take('-');
+    number.integerDigits = in.digits();
+    const bool hasSeparator = in.take(separator);
+    if (hasSeparator)
+        number.fractionDigits = in.digits();
+    if (number.integerDigits.empty() && !hasSeparator)
+        return std::nullopt;
+    if (in.take('E') || in.take('e')) {
+        bool negativeExponent = false;
+        if (!in.take('+'))
+            negativeExponent = in.take('-');
+        const std::optional<int> exponent = exponentValue(in.digits());
+        if (!exponent)
+            return std::nullopt;
+        number.exponent = negativeExponent ? -*exponent : *exponent;
+    }
+    in.skipBlanks();
+    if (!in.atEnd())
+        return std::nullopt;
+    return number;
+}
+
+// All digits as one integer, left to right: for each digit the running value
+// is multiplied by ten and the digit added, each step rounded to extended.
+//
+// While the integer fits in 64 bits both steps are exact, so that part is
+// built in an integer. Once a product reaches 2^68 its last place is worth at
+// least 32, and adding a digit (at most 9, under half of that) rounds back to
+// the product: from there on each digit only multiplies by ten.
+Extended accumulateDigits(std::string_view first, std::string_view second)
+{
+    const std::size_t count = first.size() + second.size();
+    auto digitAt = [&](std::size_t i) {
+        return (i < first.size() ? first[i] : second[i - first.size()]) - '0';
+    };
+
+    constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
+    std::uint64_t exact = 0;
+    std::size_t i = 0;
+    for (; i < count && exact <= kExactLimit; ++i)
+        exact = exact * 10 + static_cast<std::uint64_t>(digitAt(i));
+    Extended value = Extended::fromParts(false, exact, 0);
+
+    const Extended ten = Extended::fromInt(10);
+    const Extended digitsNoLongerCount = Extended::fromParts(false, 1, 68);
+    while (i < count) {
+        const Extended product = value * ten;
+        if (product >= digitsNoLongerCount) {
+            value = product;
+            ++i;
+            break;
+        }
+        value = product + Extended::fromInt(digitAt(i++));
+    }
+    return detail::timesTenRepeatedly(value, count - i);
+}
+
+// The value a number text denotes, without its sign; throws EOverflow when a
+// step goes beyond the extended range.
+Extended magnitudeOf(const NumberText& number)
+{
+    const Extended digits = accumulateDigits(number.integerDigits, number.fractionDigits);
+    const std::int64_t scale =
+        number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
+    if (scale <= kScaleOfZero)
+        return Extended();
+    return scaleByPowerOfTen(digits, scale);
+}
+
+// ---- Writing
+
+// A positive value 0.d1d2…dcount × 10^exponent, its digits as an integer.
+struct Decimal {
+    std::uint64_t digits;
+    int count;
+    int exponent;
+};
+
+// floor(log10(2^x)) for |x| < 16600 (checked over that whole range).
+int floorLog10OfPowerOfTwo(int x)
+{
+    return static_cast<int>((static_cast<std::int64_t>(x) * 1292913986) >> 32);
+}
+
+// The magnitude to 18 significant digits: multiplied by the power of ten that
+// brings it to at least 10^17 and below 10^18, rounded to an integer, ties to
+// even. A rounding up to 10^18 carries: the digits become 1 and the exponent
+// grows by one. The magnitude is positive and normal.
+Decimal eighteenDigits(Extended magnitude)
+{
+    // The magnitude lies in [2^(e+63), 2^(e+64)), so floor(log10) of it is k
+    // or k + 1. Scaled for k, it lies below 2 × 10^18; beyond 10^18 the
+    // scale was one too large.
+    const int k = floorLog10OfPowerOfTwo(magnitude.exponent() + 63);
+    int scale = 17 - k;
+    std::int64_t rounded = scaleByPowerOfTen(magnitude, scale).round();
+    if (rounded > kTenTo18) {
+        --scale;
+        rounded = scaleByPowerOfTen(magnitude, scale).round();
+    }
+    if (rounded >= kTenTo18)
+        return {kTenTo17, 18, 18 - scale + 1};
+    return {static_cast<std::uint64_t>(rounded), 18, 18 - scale};
+}
+
+// 18 digits to at most 15: the 16th digit, 5 or more, rounds up; a carry out
+// of the first digit leaves the single digit 1 and grows the exponent. Then
+// trailing zeros go.
+Decimal fifteenDigits(Decimal d)
+{
+    std::uint64_t digits = d.digits / 1000;
+    if ((d.digits / 100) % 10 >= 5)
+        ++digits;
+    int exponent = d.exponent;
+    if (digits == kTenTo15) {
+        digits /= 10;
+        ++exponent;
+    }
+    int count = 15;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+    return {digits, count, exponent};
+}
+
+// At most 23 characters: "-", 15 digits, the separator, "E-4951" and so on.
+class TextBuffer {
+public:
+    void put(char c) { text_[size_++] = c; }
+    void put(char c, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            put(c);
+    }
+    void put(const char* chars, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            put(chars[i]);
+    }
+    void putDecimal(int value)
+    {
+        char reversed[8];
+        int n = 0;
+        do {
+            reversed[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (n > 0)
+            put(reversed[--n]);
+    }
+    std::string str() const { return std::string(text_.data(), size_); }
+
+private:
+    std::array<char, 32> text_;
+    std::size_t size_ = 0;
+};
+
+// Fixed notation for -3 <= X <= 15, scientific with "E" otherwise.
+std::string layOut(bool negative, Decimal d, char separator)
+{
+    char digits[15];
+    for (int i = d.count - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + d.digits % 10);
+        d.digits /= 10;
+    }
+    const int m = d.count;
+    const int x = d.exponent;
+
+    TextBuffer text;
+    if (negative)
+        text.put('-');
+    if (x >= 1 && x <= 15) {
+        text.put(digits, std::min(m, x));
+        text.put('0', x - m);
+        if (m > x) {
+            text.put(separator);
+            text.put(digits + x, m - x);
+        }
+    } else if (x <= 0 && x >= -3) {
+        text.put('0');
+        text.put(separator);
+        text.put('0', -x);
+        text.put(digits, m);
+    } else {
+        text.put(digits[0]);
+        if (m > 1) {
+            text.put(separator);
+            text.put(digits + 1, m - 1);
+        }
+        text.put('E');
+        if (x - 1 < 0)
+            text.put('-');
+        text.putDecimal(x - 1 < 0 ? 1 - x : x - 1);
+    }
+    return text.str();
+}
+
+}  // namespace
+
+Extended StrToFloat(std::string_view text, char separator)
+{
+    const std::optional<NumberText> number = parseNumberText(text, separator);
+    if (!number)
+        throw EConvertError::malformedNumber(text);
+    Extended magnitude;
+    try {
+        magnitude = magnitudeOf(*number);
+    } catch (const EOverflow&) {
+        throw EConvertError::malformedNumber(text);
+    }
+    return number->negative ? -magnitude : magnitude;
+}
+
+std::string FloatToStr(Extended value, char separator)
+{
+    if (value.isZero() || value.isSubnormal())
+        return "0";
+    const Extended magnitude = value.negative() ? -value : value;
+    return layOut(value.negative(), fifteenDigits(eighteenDigits(magnitude)), separator);
+}
+
+std::int64_t Round(Extended value) { return value.round(); }
+
+Extended RoundToPlaces(Extended x, int places)
+{
+    static constexpr std::array<std::int64_t, 3> kFactors = {1, 10, 100};
+    if (places < 0 || places > 2)
+        throw std::invalid_argument("RoundToPlaces: places must be 0, 1 or 2");
+    const Extended factor = Extended::fromInt(kFactors[static_cast<std::size_t>(places)]);
+    return Extended::fromInt((x * factor).round()) / factor;
+}
+
+double Store(Extended value) { return value.store(); }
+
+}  // namespace mervolt::calc
