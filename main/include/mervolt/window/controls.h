@@ -1,0 +1,148 @@
+// The controls of the window: edit fields, combo boxes and buttons that
+// report exactly the events the handlers are wired to.
+//
+//   Edit       clicked(): the left button pressed and released inside the
+//                field, focused or not; a double click counts once; never
+//                by keyboard focus.
+//              exited(): the focus moved from the field to another control
+//                of the same window (Tab, a click into another field, a
+//                press on a button); not when the window loses activation,
+//                a report box opens or a popup opens.
+//   ComboBox   closedUp(): the list closed, picked or not, however it was
+//                closed; by then a picked item is the current one.
+//   Button     clicked(): mouse, Space, or Enter while it has the focus.
+//
+// Edit fields and the combo boxes' edit parts share a typing limit that
+// restricts only what the user types, pastes or drops.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <optional>
+
+#include "mervolt/window/toolkit.h"
+
+namespace mervolt::window {
+
+// ---- LineEdit: the text part of edit fields and combo boxes.
+
+class LineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit LineEdit(QWidget* parent = nullptr);
+
+    // The most characters the user may bring the text to by typing, pasting
+    // or dropping; -1 lifts the limit. Characters that do not fit are cut
+    // from what is put in. setText is never cut, and a text longer than the
+    // limit can still be shortened.
+    int typingLimit() const { return typingLimit_; }
+    void setTypingLimit(int limit) { typingLimit_ = limit; }
+
+Q_SIGNALS:
+    // The user changed the text; typed: by typing characters (keys or an
+    // input method), rather than deleting, pasting, dropping or undoing.
+    void userEdited(bool typed);
+
+protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    class Limiter;
+
+    bool runUserEdit(QEvent* event);
+
+    int typingLimit_ = -1;
+    bool userEditing_ = false;  // while the user's own input is processed
+    QString textBeforeEdit_;    // the text as it stood before that input
+};
+
+// ---- Edit: an edit field.
+
+class Edit : public LineEdit {
+    Q_OBJECT
+
+public:
+    explicit Edit(QWidget* parent = nullptr);
+
+    // Background and font colour by name; the font colour applies while the
+    // field is enabled (a disabled field shows its text greyed).
+    void setBackgroundColour(Colour colour);
+    void setFontColour(Colour colour);
+    std::optional<Colour> backgroundColour() const { return background_; }
+    std::optional<Colour> fontColour() const { return fontColour_; }
+
+Q_SIGNALS:
+    void clicked();
+    // reason: how the focus moved; focus: the control that has it now.
+    void exited(Qt::FocusReason reason, QWidget* focus);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::optional<Colour> background_;
+    std::optional<Colour> fontColour_;
+    bool leftPressed_ = false;   // a left press inside that may become a click
+    bool clickPending_ = false;  // a click to report once the release is handled
+    std::optional<quint64> lastClickAt_;  // timestamp of the last click's release
+};
+
+// ---- ComboBox: editable, unsorted, with type-ahead completion.
+
+// Typing the beginning of an item (letter case ignored) selects that item and
+// fills in the rest of its text, selected, so that typing on replaces it; a
+// text that begins no item, deleting, pasting or dropping leaves no item
+// selected. Texts are taken exactly as they stand.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    LineEdit* editor() const;
+    // The height of each item of the list, in pixels.
+    void setItemHeight(int height);
+
+    void showPopup() override;
+    void hidePopup() override;
+
+Q_SIGNALS:
+    void closedUp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void typeAhead(bool typed);
+    void selectKeepingText(int index);
+    void listClosed();
+    void finishCloseUp();
+
+    bool listOpen_ = false;
+    bool closeUpPending_ = false;
+};
+
+// ---- Button: a push button that Enter clicks while it has the focus.
+
+// No button of the window is a default button: Enter in an edit field does
+// nothing.
+class Button : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit Button(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace mervolt::window

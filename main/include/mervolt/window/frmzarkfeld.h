@@ -1,0 +1,135 @@
+// The main window, its event handlers and the values they share.
+//
+// TFRMzarkfeld holds the 51 controls, each a child with its name as
+// objectName, built from the control table (layout.h). Every handler runs
+// through one dispatch that turns a failure of the calculation into the
+// error report; the window then goes on as before, with the fields the
+// handler wrote before the failure keeping their texts.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "mervolt/calc/calculators.h"
+#include "mervolt/window/controls.h"
+
+namespace mervolt::window {
+
+class TFRMzarkfeld : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the window from its table, in its initial state, and makes it
+    // the process-wide FRMzarkfeld.
+    explicit TFRMzarkfeld(QWidget* parent = nullptr);
+    ~TFRMzarkfeld() override;
+
+    // The controls, in declaration order.
+    Edit* EDITns = nullptr;
+    Edit* EDITnsmhz = nullptr;
+    Button* BTNumrechnen = nullptr;
+    QGroupBox* GBOXram = nullptr;
+    Edit* EDITmhz1 = nullptr;
+    ComboBox* COBram = nullptr;
+    QGroupBox* GBOXcpu = nullptr;
+    Edit* EDITmulti = nullptr;
+    QLabel* LBLmulti = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    Edit* EDITcpu = nullptr;
+    Button* BTNrechnen = nullptr;
+    ComboBox* COBfsb = nullptr;
+    Edit* EDITagp = nullptr;
+    Edit* EDITpci = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QLabel* Label10 = nullptr;
+    QGroupBox* GBOXrating = nullptr;
+    QLabel* LBLrating = nullptr;
+    QLabel* LBLmhz = nullptr;
+    Edit* EDITmhz = nullptr;
+    Edit* EDITrating = nullptr;
+    QLabel* Label11 = nullptr;
+    Button* BTNrating = nullptr;
+    Button* BTNhalt = nullptr;
+    QLabel* Label9 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    Edit* EDITmmmh = nullptr;
+    Edit* EDITcfm = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    Button* Button1 = nullptr;
+    QLabel* Label15 = nullptr;
+    QTimer* Timer2 = nullptr;
+    ComboBox* COBcputyp = nullptr;
+    QLabel* Label16 = nullptr;
+    Edit* EDITabwaerme = nullptr;
+    QLabel* Label17 = nullptr;
+    Edit* EDITvcore = nullptr;
+    QLabel* Label19 = nullptr;
+    QLabel* Label20 = nullptr;
+    QLabel* Label21 = nullptr;
+    QLabel* Label18 = nullptr;
+
+    // The event handlers, each taking the control whose event it handles.
+    void BTNumrechnenClick(QObject* Sender);
+    void BTNrechnenClick(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void BTNhaltClick(QObject* Sender);
+    void EDITcfmExit(QObject* Sender);
+    void EDITmmmhExit(QObject* Sender);
+    void EDITmhzClick(QObject* Sender);
+    void EDITmhzExit(QObject* Sender);
+    void EDITratingClick(QObject* Sender);
+    void EDITratingExit(QObject* Sender);
+    void EDITcfmClick(QObject* Sender);
+    void EDITmmmhClick(QObject* Sender);
+    void Timer2Timer(QObject* Sender);
+    void COBcputypCloseUp(QObject* Sender);
+
+private:
+    using Handler = void (TFRMzarkfeld::*)(QObject* Sender);
+    class SpentPress;
+
+    void createControls();
+    void arrangeTabOrder();
+    void connectEvents();
+
+    // Runs a handler; a failure it throws ends it and shows the error
+    // report. Returns false when that happened.
+    bool run(Handler handler, QObject* sender);
+    // The same for a leave handler: when it fails on a mouse press that
+    // moved the focus to another control, that press is spent on the report
+    // and the control never sees it.
+    void runExit(Handler handler, QObject* sender, Qt::FocusReason reason, QWidget* focus);
+
+    // The paired converters' two steps.
+    void activatePair(Edit* active, Edit* partner);
+    void convertPair(Edit* left, Edit* partner, calc::Conversion direction);
+
+    SpentPress* spentPress_ = nullptr;
+    QObject* localeWatcher_ = nullptr;
+};
+
+// ---- Process-wide values, living as long as the process.
+
+// The main window; the window effects act on it through this reference.
+extern TFRMzarkfeld* FRMzarkfeld;
+// Core voltage: set by the processor presets and by the power calculation.
+extern double vcore;
+// Power coefficient: set by the processor presets only.
+extern double powerfactor;
+// Steps taken by the closing animation.
+extern std::int32_t ticks;
+
+}  // namespace mervolt::window

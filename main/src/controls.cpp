@@ -1,0 +1,381 @@
+#include "mervolt/window/controls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace mervolt::window {
+
+// ---- LineEdit ---------------------------------------------------------------
+
+// Cuts what the user puts in to the typing limit. Every change of a line
+// edit's text passes its validator; only while the user's own input is being
+// processed does this one cut anything, so texts set by the program stand.
+class LineEdit::Limiter : public QValidator {
+public:
+    explicit Limiter(LineEdit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const int limit = edit_->typingLimit_;
+        if (!edit_->userEditing_ || limit < 0 || input.size() <= limit)
+            return Acceptable;
+        // The change replaced some stretch of the old text by the characters
+        // before the cursor: old = head + removed + tail, new = head + inserted + tail.
+        const QString& before = edit_->textBeforeEdit_;
+        const qsizetype tail = input.size() - pos;
+        const qsizetype headMax = std::max<qsizetype>(0, std::min<qsizetype>(pos, before.size() - tail));
+        qsizetype head = 0;
+        while (head < headMax && input.at(head) == before.at(head))
+            ++head;
+        const qsizetype inserted = pos - head;
+        if (inserted <= 0)
+            return Acceptable;  // nothing put in: shortening a long text
+        const qsizetype room = limit - (input.size() - inserted);
+        if (room <= 0)
+            return Invalid;  // the whole insertion is refused
+        input.remove(head + room, inserted - room);
+        pos = static_cast<int>(head + room);
+        return Acceptable;
+    }
+
+private:
+    LineEdit* edit_;
+};
+
+LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new Limiter(this));
+}
+
+namespace {
+
+// The events through which the user puts text into a line edit.
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease:  // pasting the selection with the middle button
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsTyping(const QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<const QKeyEvent*>(event)->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+    if (event->type() == QEvent::InputMethod)
+        return !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty();
+    return false;
+}
+
+}  // namespace
+
+bool LineEdit::event(QEvent* event)
+{
+    if (!IsUserInput(event->type()))
+        return QLineEdit::event(event);
+    const QString before = text();
+    const bool typed = IsTyping(event);
+    const bool handled = runUserEdit(event);
+    if (text() != before)
+        Q_EMIT userEdited(typed);
+    return handled;
+}
+
+bool LineEdit::runUserEdit(QEvent* event)
+{
+    QPointer<LineEdit> self(this);
+    const bool outerEditing = userEditing_;
+    const QString outerBefore = textBeforeEdit_;
+    userEditing_ = true;
+    textBeforeEdit_ = text();
+    const bool handled = QLineEdit::event(event);
+    if (self) {
+        userEditing_ = outerEditing;
+        textBeforeEdit_ = outerBefore;
+    }
+    return handled;
+}
+
+void LineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu runs to its end here, so that a paste from it counts as the
+    // user's own input.
+    QPointer<QMenu> menu = createStandardContextMenu();
+    QPointer<LineEdit> self(this);
+    const QString before = text();
+    const bool outerEditing = userEditing_;
+    const QString outerBefore = textBeforeEdit_;
+    userEditing_ = true;
+    textBeforeEdit_ = before;
+    menu->exec(event->globalPos());
+    delete menu;
+    if (!self)
+        return;
+    userEditing_ = outerEditing;
+    textBeforeEdit_ = outerBefore;
+    if (text() != before)
+        Q_EMIT userEdited(false);
+}
+
+// ---- Edit -------------------------------------------------------------------
+
+Edit::Edit(QWidget* parent) : LineEdit(parent) {}
+
+void Edit::setBackgroundColour(Colour colour)
+{
+    background_ = colour;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ColourOf(colour));
+    setPalette(colours);
+}
+
+void Edit::setFontColour(Colour colour)
+{
+    fontColour_ = colour;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::Text, ColourOf(colour));
+    colours.setColor(QPalette::Inactive, QPalette::Text, ColourOf(colour));
+    setPalette(colours);
+}
+
+bool Edit::event(QEvent* event)
+{
+    QPointer<Edit> self(this);
+    const bool handled = LineEdit::event(event);
+    if (self && clickPending_) {
+        clickPending_ = false;
+        Q_EMIT clicked();
+    }
+    return handled;
+}
+
+void Edit::mousePressEvent(QMouseEvent* event)
+{
+    leftPressed_ = event->button() == Qt::LeftButton;
+    LineEdit::mousePressEvent(event);
+}
+
+void Edit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click: its click was counted already.
+    // A double click that arrives without a click before it counts once.
+    if (event->button() == Qt::LeftButton) {
+        const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
+        leftPressed_ = !lastClickAt_ || event->timestamp() - *lastClickAt_ > interval;
+    }
+    LineEdit::mouseDoubleClickEvent(event);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent* event)
+{
+    LineEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (leftPressed_ && rect().contains(event->position().toPoint())) {
+        clickPending_ = true;
+        lastClickAt_ = event->timestamp();
+    }
+    leftPressed_ = false;
+}
+
+void Edit::focusOutEvent(QFocusEvent* event)
+{
+    LineEdit::focusOutEvent(event);
+    leftPressed_ = false;
+    // The window losing activation (to another program, to a report box) and
+    // a popup opening (a menu, a list) leave the focus where it was.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || focus->window() != window())
+        return;
+    Q_EMIT exited(event->reason(), focus);
+}
+
+// ---- ComboBox ---------------------------------------------------------------
+
+namespace {
+
+class ItemHeightDelegate : public QStyledItemDelegate {
+public:
+    ItemHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(height_);
+        return size;
+    }
+
+private:
+    int height_;
+};
+
+// Input that follows the closing of a list: the close-up is reported before
+// it is handled.
+bool IsInputAfterClose(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    auto* editor = new LineEdit(this);
+    setLineEdit(editor);
+    // Completion and matching are ours: the list's own completer keeps the
+    // user's case and leaves the index alone, and on leaving the field the
+    // box would pick an item whose text matches.
+    setCompleter(nullptr);
+    disconnect(editor, &QLineEdit::editingFinished, this, nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    // Only a click or Tab brings the focus here, as with every other control.
+    setFocusPolicy(Qt::StrongFocus);
+    connect(editor, &LineEdit::userEdited, this, &ComboBox::typeAhead);
+    // A picked item becomes current right after the list has closed.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (closeUpPending_)
+            finishCloseUp();
+    });
+}
+
+LineEdit* ComboBox::editor() const
+{
+    return static_cast<LineEdit*>(lineEdit());
+}
+
+void ComboBox::setItemHeight(int height)
+{
+    setItemDelegate(new ItemHeightDelegate(height, this));
+}
+
+void ComboBox::typeAhead(bool typed)
+{
+    const QString typedText = lineEdit()->text();
+    if (typed && !typedText.isEmpty()) {
+        for (int index = 0; index < count(); ++index) {
+            const QString item = itemText(index);
+            if (!item.startsWith(typedText, Qt::CaseInsensitive))
+                continue;
+            if (currentIndex() != index)
+                setCurrentIndex(index);
+            const QString shown = typedText + item.mid(typedText.size());
+            if (lineEdit()->text() != shown)
+                lineEdit()->setText(shown);
+            lineEdit()->setSelection(static_cast<int>(typedText.size()),
+                                     static_cast<int>(shown.size() - typedText.size()));
+            return;
+        }
+    }
+    selectKeepingText(-1);
+}
+
+void ComboBox::selectKeepingText(int index)
+{
+    if (currentIndex() == index)
+        return;
+    const QString text = lineEdit()->text();
+    const int cursor = lineEdit()->cursorPosition();
+    setCurrentIndex(index);
+    if (lineEdit()->text() != text) {
+        lineEdit()->setText(text);
+        lineEdit()->setCursorPosition(cursor);
+    }
+}
+
+void ComboBox::showPopup()
+{
+    listOpen_ = true;
+    QComboBox::showPopup();
+    // The list also closes without hidePopup, when the window loses
+    // activation: then only its frame's hiding tells.
+    if (QWidget* frame = view()->parentWidget())
+        frame->installEventFilter(this);
+}
+
+void ComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    listClosed();
+}
+
+void ComboBox::listClosed()
+{
+    if (!listOpen_)
+        return;
+    listOpen_ = false;
+    // The item picked (if any) becomes current after hidePopup returns; the
+    // close-up is reported then (activated), or before the next input, or
+    // once the event loop runs again, whichever comes first.
+    closeUpPending_ = true;
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, &ComboBox::finishCloseUp);
+}
+
+void ComboBox::finishCloseUp()
+{
+    if (!closeUpPending_)
+        return;
+    closeUpPending_ = false;
+    qApp->removeEventFilter(this);
+    Q_EMIT closedUp();
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && watched == view()->parentWidget())
+        listClosed();
+    else if (closeUpPending_ && IsInputAfterClose(event->type()))
+        finishCloseUp();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Button -----------------------------------------------------------------
+
+Button::Button(QWidget* parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+}  // namespace mervolt::window

@@ -1,0 +1,438 @@
+#include "mervolt/window/frmzarkfeld.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mervolt/calc/failures.h"
+#include "mervolt/window/layout.h"
+
+namespace mervolt::window {
+
+TFRMzarkfeld* FRMzarkfeld = nullptr;
+double vcore = 0;
+double powerfactor = 0;
+std::int32_t ticks = 0;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Mervolt");
+
+std::string TextOf(const QLineEdit* field)
+{
+    return field->text().toStdString();
+}
+
+std::string TextOf(const QComboBox* box)
+{
+    return box->currentText().toStdString();
+}
+
+calc::TextWriter WriterFor(QLineEdit* field)
+{
+    return [field](const std::string& text) { field->setText(QString::fromStdString(text)); };
+}
+
+// Takes the decimal separator again whenever the application is told that
+// the locale changed.
+class LocaleWatcher : public QObject {
+public:
+    explicit LocaleWatcher(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LocaleChange && watched == qApp)
+            TakeDecimalSeparator();
+        return false;
+    }
+};
+
+}  // namespace
+
+// A mouse press whose focus change ran a leave handler that failed: the
+// press was spent on the error report, so the control it was meant for never
+// sees it (nor its release), and no button is left pressed.
+class TFRMzarkfeld::SpentPress : public QObject {
+public:
+    using QObject::QObject;
+
+    // The press that is being delivered now moved the focus to this control.
+    void spend(QWidget* control)
+    {
+        target_ = control;
+        swallowing_ = nullptr;
+        qApp->installEventFilter(this);
+        // The press follows the focus change at once; nothing else is spent.
+        QTimer::singleShot(0, this, [this] {
+            target_ = nullptr;
+            finish();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const bool spent = target_ && widget &&
+                               (widget == target_ || target_->isAncestorOf(widget) || widget->isAncestorOf(target_));
+            target_ = nullptr;
+            swallowing_ = spent ? widget : nullptr;
+            if (!spent)
+                finish();
+            return spent;
+        }
+        case QEvent::MouseButtonRelease:
+            if (watched != swallowing_)
+                return false;
+            swallowing_ = nullptr;
+            finish();
+            return true;
+        case QEvent::MouseMove:
+            return watched == swallowing_;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish()
+    {
+        if (!target_ && !swallowing_)
+            qApp->removeEventFilter(this);
+    }
+
+    QPointer<QWidget> target_;
+    QPointer<QWidget> swallowing_;
+};
+
+// ---- Construction -------------------------------------------------------------
+
+TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent)
+{
+    FRMzarkfeld = this;
+    setObjectName(QStringLiteral("FRMzarkfeld"));
+    setWindowTitle(kTitle);
+    setFont(FontOf(kWindowFont));
+    setFixedSize(kClientSize);
+    TakeDecimalSeparator();
+    localeWatcher_ = new LocaleWatcher(this);
+    spentPress_ = new SpentPress(this);
+
+    createControls();
+    arrangeTabOrder();
+    connectEvents();
+    EDITns->setFocus();
+}
+
+TFRMzarkfeld::~TFRMzarkfeld()
+{
+    // The controls outlive this part of the window by a little: they report
+    // no more events to it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    if (FRMzarkfeld == this)
+        FRMzarkfeld = nullptr;
+}
+
+namespace {
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+    case Kind::Edit:
+    case Kind::Output: {
+        auto* field = new Edit(parent);
+        field->setText(text);
+        field->setTypingLimit(spec.typingLimit);
+        if (spec.kind == Kind::Output) {
+            field->setEnabled(false);
+            field->setBackgroundColour(Colour::clBlack);
+        }
+        return field;
+    }
+    case Kind::ComboBox: {
+        auto* box = new ComboBox(parent);
+        box->setItemHeight(kComboItemHeight);
+        for (const char* item : spec.items)
+            box->addItem(QString::fromUtf8(item));
+        box->setCurrentIndex(spec.itemIndex);
+        if (spec.itemIndex < 0)
+            box->setEditText(text);
+        box->editor()->setTypingLimit(spec.typingLimit);
+        return box;
+    }
+    case Kind::Button: {
+        auto* button = new Button(parent);
+        button->setText(text);
+        return button;
+    }
+    case Kind::Label: {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(text);
+        return label;
+    }
+    case Kind::GroupBox:
+        return new QGroupBox(text, parent);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TFRMzarkfeld::createControls()
+{
+    std::map<std::string_view, QWidget*> byName;
+    for (const ControlSpec& spec : FormControls()) {
+        QWidget* parent = spec.parent ? byName.at(spec.parent) : this;
+        QWidget* control = CreateControl(spec, parent);
+        control->setObjectName(QString::fromUtf8(spec.name));
+        control->setGeometry(spec.rect);
+        control->setFont(FontOf(spec.font));
+        if (spec.kind != Kind::Label && spec.kind != Kind::GroupBox)
+            control->setFocusPolicy(spec.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        spec.bind(*this, control);
+        byName.emplace(spec.name, control);
+    }
+    for (const TimerSpec& spec : FormTimers()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromUtf8(spec.name));
+        timer->setInterval(spec.interval);
+        if (spec.enabled)
+            timer->start();
+        spec.bind(*this, timer);
+    }
+}
+
+void TFRMzarkfeld::arrangeTabOrder()
+{
+    // The window's children by their tab positions, each group box's
+    // children likewise in its place.
+    struct Entry {
+        int groupTab;
+        int tab;
+        QWidget* control;
+    };
+    std::map<std::string_view, int> groupTabs;
+    for (const ControlSpec& spec : FormControls())
+        if (spec.kind == Kind::GroupBox)
+            groupTabs.emplace(spec.name, spec.tab);
+    std::vector<Entry> chain;
+    for (const ControlSpec& spec : FormControls()) {
+        if (spec.kind == Kind::GroupBox || spec.tab < 0)
+            continue;
+        auto* control = findChild<QWidget*>(QString::fromUtf8(spec.name));
+        if (spec.parent)
+            chain.push_back({groupTabs.at(spec.parent), spec.tab, control});
+        else
+            chain.push_back({spec.tab, -1, control});
+    }
+    std::sort(chain.begin(), chain.end(), [](const Entry& a, const Entry& b) {
+        return a.groupTab != b.groupTab ? a.groupTab < b.groupTab : a.tab < b.tab;
+    });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1].control, chain[i].control);
+}
+
+void TFRMzarkfeld::connectEvents()
+{
+    const auto onClick = [this](Button* button, Handler handler) {
+        connect(button, &QPushButton::clicked, this, [this, button, handler] { run(handler, button); });
+    };
+    const auto onTimer = [this](QTimer* timer, Handler handler) {
+        connect(timer, &QTimer::timeout, this, [this, timer, handler] { run(handler, timer); });
+    };
+    const auto onEditClick = [this](Edit* field, Handler handler) {
+        connect(field, &Edit::clicked, this, [this, field, handler] { run(handler, field); });
+    };
+    const auto onExit = [this](Edit* field, Handler handler) {
+        connect(field, &Edit::exited, this, [this, field, handler](Qt::FocusReason reason, QWidget* focus) {
+            runExit(handler, field, reason, focus);
+        });
+    };
+
+    onClick(BTNumrechnen, &TFRMzarkfeld::BTNumrechnenClick);
+    onClick(BTNrechnen, &TFRMzarkfeld::BTNrechnenClick);
+    onTimer(Timer1, &TFRMzarkfeld::Timer1Timer);
+    onClick(BTNhalt, &TFRMzarkfeld::BTNhaltClick);
+    onExit(EDITcfm, &TFRMzarkfeld::EDITcfmExit);
+    onExit(EDITmmmh, &TFRMzarkfeld::EDITmmmhExit);
+    onEditClick(EDITmhz, &TFRMzarkfeld::EDITmhzClick);
+    onExit(EDITmhz, &TFRMzarkfeld::EDITmhzExit);
+    onEditClick(EDITrating, &TFRMzarkfeld::EDITratingClick);
+    onExit(EDITrating, &TFRMzarkfeld::EDITratingExit);
+    onEditClick(EDITcfm, &TFRMzarkfeld::EDITcfmClick);
+    onEditClick(EDITmmmh, &TFRMzarkfeld::EDITmmmhClick);
+    onTimer(Timer2, &TFRMzarkfeld::Timer2Timer);
+    connect(COBcputyp, &ComboBox::closedUp, this, [this] { run(&TFRMzarkfeld::COBcputypCloseUp, COBcputyp); });
+}
+
+// ---- Dispatch -------------------------------------------------------------------
+
+bool TFRMzarkfeld::run(Handler handler, QObject* sender)
+{
+    std::string message;
+    try {
+        (this->*handler)(sender);
+        return true;
+    } catch (const calc::Exception& failure) {
+        message = failure.message();
+    }
+    // A disabled window would disable the box it owns.
+    ShowErrorReport(isEnabled() ? this : nullptr, message);
+    return false;
+}
+
+void TFRMzarkfeld::runExit(Handler handler, QObject* sender, Qt::FocusReason reason, QWidget* focus)
+{
+    if (!run(handler, sender) && reason == Qt::MouseFocusReason)
+        spentPress_->spend(focus);
+}
+
+// ---- Memory clock converter ---------------------------------------------------------
+
+void TFRMzarkfeld::BTNumrechnenClick(QObject*)
+{
+    calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator(),
+                             {.clock = WriterFor(EDITnsmhz), .effective = WriterFor(EDITmhz1)});
+}
+
+// ---- Processor clock, bus clocks and power --------------------------------------------
+
+void TFRMzarkfeld::BTNrechnenClick(QObject*)
+{
+    const std::string multiplier = TextOf(EDITmulti);
+    const std::string fsb = TextOf(COBfsb);
+    const std::string cpuClock = TextOf(EDITmhz);
+    const std::string coreVoltage = TextOf(EDITvcore);
+    calc::ComputeCpu({.multiplier = multiplier,
+                      .fsb = fsb,
+                      .cpuClock = cpuClock,
+                      .coreVoltage = coreVoltage,
+                      .powerFactor = powerfactor},
+                     DecimalSeparator(),
+                     {.multiplier = WriterFor(EDITmulti),
+                      .coreClock = WriterFor(EDITcpu),
+                      .agpClock = WriterFor(EDITagp),
+                      .pciClock = WriterFor(EDITpci),
+                      .storeCoreVoltage = [](double voltage) { vcore = voltage; },
+                      .power = WriterFor(EDITabwaerme)});
+}
+
+// ---- Processor type presets -----------------------------------------------------------
+
+void TFRMzarkfeld::COBcputypCloseUp(QObject*)
+{
+    if (const auto preset = calc::CpuPresetFor(COBcputyp->currentIndex())) {
+        vcore = preset->coreVoltage;
+        powerfactor = preset->powerFactor;
+    }
+    EDITvcore->setText(QString::fromStdString(calc::VoltageText(vcore, DecimalSeparator())));
+}
+
+// ---- Paired converters ----------------------------------------------------------------
+
+// A click makes a field the active one: white with black text, its partner
+// black with grey text and no typing limit, both emptied.
+void TFRMzarkfeld::activatePair(Edit* active, Edit* partner)
+{
+    active->setBackgroundColour(Colour::clWindow);
+    partner->setBackgroundColour(Colour::clBlack);
+    partner->setTypingLimit(-1);
+    partner->setFontColour(Colour::clGray);
+    active->setFontColour(Colour::clBlack);
+    active->clear();
+    partner->clear();
+}
+
+// Leaving a field converts its text into the partner; an empty one changes
+// nothing.
+void TFRMzarkfeld::convertPair(Edit* left, Edit* partner, calc::Conversion direction)
+{
+    if (const auto text = calc::ConvertPair(direction, TextOf(left), DecimalSeparator()))
+        partner->setText(QString::fromStdString(*text));
+}
+
+void TFRMzarkfeld::EDITcfmClick(QObject*)
+{
+    activatePair(EDITcfm, EDITmmmh);
+}
+
+void TFRMzarkfeld::EDITmmmhClick(QObject*)
+{
+    activatePair(EDITmmmh, EDITcfm);
+}
+
+void TFRMzarkfeld::EDITmhzClick(QObject*)
+{
+    activatePair(EDITmhz, EDITrating);
+}
+
+void TFRMzarkfeld::EDITratingClick(QObject*)
+{
+    activatePair(EDITrating, EDITmhz);
+}
+
+void TFRMzarkfeld::EDITcfmExit(QObject*)
+{
+    convertPair(EDITcfm, EDITmmmh, calc::Conversion::CfmToCubicMetres);
+}
+
+void TFRMzarkfeld::EDITmmmhExit(QObject*)
+{
+    convertPair(EDITmmmh, EDITcfm, calc::Conversion::CubicMetresToCfm);
+}
+
+void TFRMzarkfeld::EDITmhzExit(QObject*)
+{
+    convertPair(EDITmhz, EDITrating, calc::Conversion::MhzToRating);
+}
+
+void TFRMzarkfeld::EDITratingExit(QObject*)
+{
+    convertPair(EDITrating, EDITmhz, calc::Conversion::RatingToMhz);
+}
+
+// ---- Title blinker and closing ----------------------------------------------------------
+// These act on the window through FRMzarkfeld.
+
+void TFRMzarkfeld::Timer1Timer(QObject*)
+{
+    const QString shifted = QString(82, u' ') + kTitle;
+    FRMzarkfeld->setWindowTitle(FRMzarkfeld->windowTitle() != kTitle ? kTitle : shifted);
+}
+
+void TFRMzarkfeld::BTNhaltClick(QObject*)
+{
+    ticks = 0;
+    FRMzarkfeld->setEnabled(false);
+    FRMzarkfeld->Timer1->stop();
+    FRMzarkfeld->setWindowTitle(QStringLiteral("BYE BYE!"));
+    FRMzarkfeld->Timer2->start();
+}
+
+// Counts the animation's steps and ends on the last one; the window's
+// shrinking, narrowing and sliding are not done here yet.
+void TFRMzarkfeld::Timer2Timer(QObject*)
+{
+    ++ticks;
+    if (ticks == 300) {
+        FRMzarkfeld->Timer2->stop();
+        FRMzarkfeld->close();
+    }
+}
+
+}  // namespace mervolt::window

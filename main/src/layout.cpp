@@ -1,0 +1,132 @@
+#include "mervolt/window/layout.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <type_traits>
+
+#include "mervolt/window/frmzarkfeld.h"
+
+namespace mervolt::window {
+
+namespace {
+
+// Fills the TFRMzarkfeld member that names a control.
+template <auto Member, typename Object>
+void Bind(TFRMzarkfeld& form, Object* object)
+{
+    using Pointer = std::remove_reference_t<decltype(form.*Member)>;
+    form.*Member = static_cast<Pointer>(object);
+}
+
+template <auto Member>
+void BindControl(TFRMzarkfeld& form, QWidget* control)
+{
+    Bind<Member>(form, control);
+}
+
+template <auto Member>
+void BindTimer(TFRMzarkfeld& form, QTimer* timer)
+{
+    Bind<Member>(form, timer);
+}
+
+using F = TFRMzarkfeld;
+
+constexpr FontSpec kSans11{Face::Window, 11, false};
+constexpr FontSpec kSans11Bold{Face::Window, 11, true};
+constexpr FontSpec kSans16{Face::Window, 16, false};
+constexpr FontSpec kSans16Bold{Face::Window, 16, true};
+constexpr FontSpec kSmall9{Face::Small, 9, false};
+
+constexpr const char* kRamItems[] = {"SDR", "DDR", "QDR"};
+constexpr const char* kFsbItems[] = {"100.00", "133.33", "166.67", "200.00"};
+constexpr const char* kCpuItems[] = {
+    "Athlon XP",
+    "Athlon Thunderbird",
+    "Pentium IV (Willamette)",
+    "Pentium IV (Northwood)",
+    "Duron (Spitfire)",
+    "Duron (Morgan)",
+};
+
+constexpr int kNone = -1;
+constexpr std::span<const char* const> kNoItems{};
+
+// clang-format off
+const ControlSpec kControls[] = {
+// name            kind            parent        rectangle              font          tab  stop   text / caption             limit  items      index  member
+{"GBOXram",      Kind::GroupBox, nullptr,     {8, 8, 281, 73},      kWindowFont,  0,  false, "RAM",                     kNone, kNoItems,  kNone, BindControl<&F::GBOXram>},
+{"EDITns",       Kind::Edit,     "GBOXram",   {8, 16, 25, 21},      kSans11,      0,  true,  "",                        3,     kNoItems,  kNone, BindControl<&F::EDITns>},
+{"Label1",       Kind::Label,    "GBOXram",   {32, 16, 17, 20},     kSans16,      kNone, false, "ns",                   kNone, kNoItems,  kNone, BindControl<&F::Label1>},
+{"COBram",       Kind::ComboBox, "GBOXram",   {112, 16, 49, 21},    kSans11,      1,  true,  "DDR",                     kNone, kRamItems, 1,     BindControl<&F::COBram>},
+{"BTNumrechnen", Kind::Button,   "GBOXram",   {232, 16, 41, 25},    kSans16Bold,  2,  true,  "=",                       kNone, kNoItems,  kNone, BindControl<&F::BTNumrechnen>},
+{"EDITnsmhz",    Kind::Output,   "GBOXram",   {8, 40, 49, 21},      kSans11Bold,  3,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITnsmhz>},
+{"Label2",       Kind::Label,    "GBOXram",   {56, 40, 33, 20},     kSans16,      kNone, false, "MHz",                  kNone, kNoItems,  kNone, BindControl<&F::Label2>},
+{"EDITmhz1",     Kind::Output,   "GBOXram",   {112, 40, 49, 21},    kSans11Bold,  4,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITmhz1>},
+{"Label3",       Kind::Label,    "GBOXram",   {160, 40, 70, 20},    kSans16,      kNone, false, "MHz (eff.)",           kNone, kNoItems,  kNone, BindControl<&F::Label3>},
+
+{"GroupBox1",    Kind::GroupBox, nullptr,     {8, 88, 281, 49},     kWindowFont,  1,  false, "CFM <--> m³/h",           kNone, kNoItems,  kNone, BindControl<&F::GroupBox1>},
+{"EDITcfm",      Kind::Edit,     "GroupBox1", {8, 16, 49, 21},      kSans11,      0,  true,  "",                        6,     kNoItems,  kNone, BindControl<&F::EDITcfm>},
+{"Label12",      Kind::Label,    "GroupBox1", {56, 16, 34, 20},     kSans16,      kNone, false, "CFM",                  kNone, kNoItems,  kNone, BindControl<&F::Label12>},
+{"Label14",      Kind::Label,    "GroupBox1", {104, 16, 11, 20},    kSans16Bold,  kNone, false, "=",                    kNone, kNoItems,  kNone, BindControl<&F::Label14>},
+{"EDITmmmh",     Kind::Edit,     "GroupBox1", {128, 16, 49, 21},    kSans11,      1,  true,  "",                        6,     kNoItems,  kNone, BindControl<&F::EDITmmmh>},
+{"Label13",      Kind::Label,    "GroupBox1", {176, 16, 31, 20},    kSans16,      kNone, false, "m³/h",                 kNone, kNoItems,  kNone, BindControl<&F::Label13>},
+{"Button1",      Kind::Button,   "GroupBox1", {232, 16, 41, 25},    kSans16Bold,  2,  true,  "=",                       kNone, kNoItems,  kNone, BindControl<&F::Button1>},
+
+{"GBOXrating",   Kind::GroupBox, nullptr,     {8, 144, 281, 73},    kWindowFont,  2,  false, "Rating",                  kNone, kNoItems,  kNone, BindControl<&F::GBOXrating>},
+{"LBLmhz",       Kind::Label,    "GBOXrating", {8, 16, 51, 13},     kSans11,      kNone, false, "CPU clock",            kNone, kNoItems,  kNone, BindControl<&F::LBLmhz>},
+{"EDITmhz",      Kind::Edit,     "GBOXrating", {112, 16, 41, 21},   kSans11,      0,  true,  "",                        6,     kNoItems,  kNone, BindControl<&F::EDITmhz>},
+{"Label11",      Kind::Label,    "GBOXrating", {152, 16, 33, 20},   kSans16,      kNone, false, "MHz",                  kNone, kNoItems,  kNone, BindControl<&F::Label11>},
+{"BTNrating",    Kind::Button,   "GBOXrating", {232, 16, 41, 25},   kSans16Bold,  1,  true,  "=",                       kNone, kNoItems,  kNone, BindControl<&F::BTNrating>},
+{"LBLrating",    Kind::Label,    "GBOXrating", {8, 40, 34, 13},     kSans11,      kNone, false, "Rating:",              kNone, kNoItems,  kNone, BindControl<&F::LBLrating>},
+{"EDITrating",   Kind::Edit,     "GBOXrating", {112, 40, 41, 21},   kSans11,      2,  false, "",                        6,     kNoItems,  kNone, BindControl<&F::EDITrating>},
+{"Label15",      Kind::Label,    "GBOXrating", {152, 40, 9, 20},    kSans16,      kNone, false, "+",                    kNone, kNoItems,  kNone, BindControl<&F::Label15>},
+
+{"GBOXcpu",      Kind::GroupBox, nullptr,     {8, 224, 281, 169},   kWindowFont,  3,  false, "CPU",                     kNone, kNoItems,  kNone, BindControl<&F::GBOXcpu>},
+{"LBLmulti",     Kind::Label,    "GBOXcpu",   {8, 16, 41, 13},      kSans11,      kNone, false, "Multiplier",           kNone, kNoItems,  kNone, BindControl<&F::LBLmulti>},
+{"EDITmulti",    Kind::Edit,     "GBOXcpu",   {96, 16, 33, 21},     kSans11,      0,  true,  "",                        4,     kNoItems,  kNone, BindControl<&F::EDITmulti>},
+{"BTNrechnen",   Kind::Button,   "GBOXcpu",   {232, 16, 41, 25},    kSans16Bold,  4,  true,  "=",                       kNone, kNoItems,  kNone, BindControl<&F::BTNrechnen>},
+{"Label4",       Kind::Label,    "GBOXcpu",   {8, 40, 49, 13},      kSans11,      kNone, false, "FSB clock",            kNone, kNoItems,  kNone, BindControl<&F::Label4>},
+{"COBfsb",       Kind::ComboBox, "GBOXcpu",   {96, 40, 65, 21},     kSans11,      1,  true,  "133.33",                  6,     kFsbItems, kNone, BindControl<&F::COBfsb>},
+{"Label6",       Kind::Label,    "GBOXcpu",   {168, 40, 33, 20},    kSans16,      kNone, false, "MHz",                  kNone, kNoItems,  kNone, BindControl<&F::Label6>},
+{"Label16",      Kind::Label,    "GBOXcpu",   {8, 64, 45, 13},      kSans11,      kNone, false, "CPU type",             kNone, kNoItems,  kNone, BindControl<&F::Label16>},
+{"COBcputyp",    Kind::ComboBox, "GBOXcpu",   {96, 64, 137, 21},    kSans11,      2,  true,  "",                        kNone, kCpuItems, kNone, BindControl<&F::COBcputyp>},
+{"Label17",      Kind::Label,    "GBOXcpu",   {8, 88, 68, 13},      kSans11,      kNone, false, "CORE voltage",         kNone, kNoItems,  kNone, BindControl<&F::Label17>},
+{"EDITvcore",    Kind::Edit,     "GBOXcpu",   {96, 88, 49, 21},     kSans11,      3,  true,  "",                        4,     kNoItems,  kNone, BindControl<&F::EDITvcore>},
+{"Label19",      Kind::Label,    "GBOXcpu",   {152, 88, 28, 20},    kSans16,      kNone, false, "Volt",                 kNone, kNoItems,  kNone, BindControl<&F::Label19>},
+{"Label18",      Kind::Label,    "GBOXcpu",   {224, 104, 30, 13},   kWindowFont,  kNone, false, "Power",                kNone, kNoItems,  kNone, BindControl<&F::Label18>},
+{"Label5",       Kind::Label,    "GBOXcpu",   {8, 120, 25, 13},     kSans11,      kNone, false, "CPU:",                 kNone, kNoItems,  kNone, BindControl<&F::Label5>},
+{"Label8",       Kind::Label,    "GBOXcpu",   {80, 120, 25, 13},    kSans11,      kNone, false, "AGP:",                 kNone, kNoItems,  kNone, BindControl<&F::Label8>},
+{"Label7",       Kind::Label,    "GBOXcpu",   {152, 120, 20, 13},   kSans11,      kNone, false, "PCI:",                 kNone, kNoItems,  kNone, BindControl<&F::Label7>},
+{"Label21",      Kind::Label,    "GBOXcpu",   {224, 120, 51, 13},   kWindowFont,  kNone, false, "Dissipation",          kNone, kNoItems,  kNone, BindControl<&F::Label21>},
+{"EDITcpu",      Kind::Output,   "GBOXcpu",   {8, 136, 49, 21},     kSans11Bold,  5,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITcpu>},
+{"EDITagp",      Kind::Output,   "GBOXcpu",   {80, 136, 49, 21},    kSans11Bold,  6,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITagp>},
+{"EDITpci",      Kind::Output,   "GBOXcpu",   {152, 136, 49, 21},   kSans11Bold,  7,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITpci>},
+{"EDITabwaerme", Kind::Output,   "GBOXcpu",   {224, 136, 49, 21},   kSans11Bold,  8,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITabwaerme>},
+
+{"Label9",       Kind::Label,    nullptr,     {8, 400, 83, 13},     kWindowFont,  kNone, false, "by the Mervolt authors", kNone, kNoItems, kNone, BindControl<&F::Label9>},
+{"BTNhalt",      Kind::Button,   nullptr,     {114, 400, 69, 27},   kWindowFont,  4,  true,  "Close",                   kNone, kNoItems,  kNone, BindControl<&F::BTNhalt>},
+{"Label10",      Kind::Label,    nullptr,     {232, 400, 56, 13},   kWindowFont,  kNone, false, " Version 1.4",         kNone, kNoItems,  kNone, BindControl<&F::Label10>},
+{"Label20",      Kind::Label,    nullptr,     {8, 416, 55, 12},     kSmall9,      kNone, false, "Bugs: project issue tracker", kNone, kNoItems, kNone, BindControl<&F::Label20>},
+};
+
+const TimerSpec kTimers[] = {
+    {"Timer1", 2000, true, BindTimer<&F::Timer1>},
+    {"Timer2", 1, false, BindTimer<&F::Timer2>},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const ControlSpec> FormControls()
+{
+    return kControls;
+}
+
+std::span<const TimerSpec> FormTimers()
+{
+    return kTimers;
+}
+
+}  // namespace mervolt::window

@@ -1,0 +1,200 @@
+// The window as it starts: every control by its name, kind, parent and text,
+// and the initial states of fields, lists, timers and focus.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "window_fixture.h"
+
+namespace mervolt::window::testing {
+namespace {
+
+using InitialState = WindowTest;
+
+enum class Is { Input, Output, Combo, Button, Label, Group };
+
+struct Expected {
+    const char* name;
+    Is kind;
+    const char* parent;  // nullptr: the window
+    const char* text;    // caption, label text or field text
+};
+
+const Expected kControls[] = {
+    {"EDITns", Is::Input, "GBOXram", ""},
+    {"EDITnsmhz", Is::Output, "GBOXram", ""},
+    {"BTNumrechnen", Is::Button, "GBOXram", "="},
+    {"GBOXram", Is::Group, nullptr, "RAM"},
+    {"EDITmhz1", Is::Output, "GBOXram", ""},
+    {"COBram", Is::Combo, "GBOXram", "DDR"},
+    {"GBOXcpu", Is::Group, nullptr, "CPU"},
+    {"EDITmulti", Is::Input, "GBOXcpu", ""},
+    {"LBLmulti", Is::Label, "GBOXcpu", "Multiplier"},
+    {"Label1", Is::Label, "GBOXram", "ns"},
+    {"Label2", Is::Label, "GBOXram", "MHz"},
+    {"Label3", Is::Label, "GBOXram", "MHz (eff.)"},
+    {"Label4", Is::Label, "GBOXcpu", "FSB clock"},
+    {"Label5", Is::Label, "GBOXcpu", "CPU:"},
+    {"EDITcpu", Is::Output, "GBOXcpu", ""},
+    {"BTNrechnen", Is::Button, "GBOXcpu", "="},
+    {"COBfsb", Is::Combo, "GBOXcpu", "133.33"},
+    {"EDITagp", Is::Output, "GBOXcpu", ""},
+    {"EDITpci", Is::Output, "GBOXcpu", ""},
+    {"Label6", Is::Label, "GBOXcpu", "MHz"},
+    {"Label7", Is::Label, "GBOXcpu", "PCI:"},
+    {"Label8", Is::Label, "GBOXcpu", "AGP:"},
+    {"Label10", Is::Label, nullptr, " Version 1.4"},
+    {"GBOXrating", Is::Group, nullptr, "Rating"},
+    {"LBLrating", Is::Label, "GBOXrating", "Rating:"},
+    {"LBLmhz", Is::Label, "GBOXrating", "CPU clock"},
+    {"EDITmhz", Is::Input, "GBOXrating", ""},
+    {"EDITrating", Is::Input, "GBOXrating", ""},
+    {"Label11", Is::Label, "GBOXrating", "MHz"},
+    {"BTNrating", Is::Button, "GBOXrating", "="},
+    {"BTNhalt", Is::Button, nullptr, "Close"},
+    {"Label9", Is::Label, nullptr, nullptr},
+    {"GroupBox1", Is::Group, nullptr, "CFM <--> m³/h"},
+    {"EDITmmmh", Is::Input, "GroupBox1", ""},
+    {"EDITcfm", Is::Input, "GroupBox1", ""},
+    {"Label12", Is::Label, "GroupBox1", "CFM"},
+    {"Label13", Is::Label, "GroupBox1", "m³/h"},
+    {"Label14", Is::Label, "GroupBox1", "="},
+    {"Button1", Is::Button, "GroupBox1", "="},
+    {"Label15", Is::Label, "GBOXrating", "+"},
+    {"COBcputyp", Is::Combo, "GBOXcpu", ""},
+    {"Label16", Is::Label, "GBOXcpu", "CPU type"},
+    {"EDITabwaerme", Is::Output, "GBOXcpu", ""},
+    {"Label17", Is::Label, "GBOXcpu", "CORE voltage"},
+    {"EDITvcore", Is::Input, "GBOXcpu", ""},
+    {"Label19", Is::Label, "GBOXcpu", "Volt"},
+    {"Label20", Is::Label, nullptr, nullptr},
+    {"Label21", Is::Label, "GBOXcpu", "Dissipation"},
+    {"Label18", Is::Label, "GBOXcpu", "Power"},
+};
+
+// The text a control shows, whatever its kind.
+QString TextOf(QWidget* control)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        return field->text();
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(control))
+        return group->title();
+    return QStringLiteral("<unknown kind>");
+}
+
+bool HasKind(QWidget* control, Is kind)
+{
+    switch (kind) {
+    case Is::Input:
+    case Is::Output:
+        return qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control->parentWidget());
+    case Is::Combo:
+        return qobject_cast<QComboBox*>(control) != nullptr;
+    case Is::Button:
+        return qobject_cast<QPushButton*>(control) != nullptr;
+    case Is::Label:
+        return qobject_cast<QLabel*>(control) != nullptr;
+    case Is::Group:
+        return qobject_cast<QGroupBox*>(control) != nullptr;
+    }
+    return false;
+}
+
+TEST_F(InitialState, EveryControlHasItsNameKindParentAndText)
+{
+    EXPECT_EQ(form().objectName(), "FRMzarkfeld");
+    EXPECT_EQ(FRMzarkfeld, &form());
+    for (const Expected& expected : kControls) {
+        SCOPED_TRACE(expected.name);
+        auto* control = form().findChild<QWidget*>(QString::fromUtf8(expected.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(HasKind(control, expected.kind));
+        const QWidget* parent = control->parentWidget();
+        EXPECT_EQ(parent->objectName(), expected.parent ? expected.parent : "FRMzarkfeld");
+        if (expected.text) {
+            EXPECT_EQ(TextOf(control).toStdString(), expected.text);
+        }
+        const bool output = expected.kind == Is::Output;
+        if (expected.kind == Is::Input || output) {
+            EXPECT_EQ(control->isEnabled(), !output);
+            if (output) {
+                EXPECT_FALSE(control->focusPolicy() & Qt::TabFocus);
+                EXPECT_EQ(control->palette().color(QPalette::Base), QColor(Qt::black));
+                EXPECT_TRUE(control->font().bold());
+            }
+        }
+    }
+    EXPECT_EQ(form().findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() +
+                  form().GBOXram->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() +
+                  form().GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() +
+                  form().GBOXrating->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() +
+                  form().GBOXcpu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
+              std::size(kControls));
+}
+
+TEST_F(InitialState, CreditAndContactLinesNameNoPerson)
+{
+    EXPECT_TRUE(form().Label9->text().contains(QStringLiteral("Mervolt authors")));
+    EXPECT_FALSE(form().Label20->text().isEmpty());
+    EXPECT_FALSE(form().Label20->text().contains(u'@'));
+}
+
+TEST_F(InitialState, ListsStartWithTheirItemsAndSelections)
+{
+    struct Case {
+        ComboBox* box;
+        QStringList items;
+        int index;
+        QString text;
+    };
+    const Case cases[] = {
+        {form().COBram, {"SDR", "DDR", "QDR"}, 1, "DDR"},
+        {form().COBfsb, {"100.00", "133.33", "166.67", "200.00"}, -1, "133.33"},
+        {form().COBcputyp,
+         {"Athlon XP", "Athlon Thunderbird", "Pentium IV (Willamette)", "Pentium IV (Northwood)",
+          "Duron (Spitfire)", "Duron (Morgan)"},
+         -1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        QStringList items;
+        for (int i = 0; i < c.box->count(); ++i)
+            items << c.box->itemText(i);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(c.box->currentIndex(), c.index);
+        EXPECT_EQ(c.box->currentText(), c.text);
+        EXPECT_TRUE(c.box->isEditable());
+        EXPECT_EQ(c.box->maxVisibleItems(), 8);
+        EXPECT_EQ(c.box->view()->sizeHintForRow(0), 13);
+    }
+}
+
+TEST_F(InitialState, CaptionFocusTimersAndSharedValues)
+{
+    EXPECT_EQ(form().windowTitle(), "Mervolt");
+    EXPECT_EQ(QApplication::focusWidget(), form().EDITns);
+    EXPECT_EQ(form().size(), QSize(297, 429));
+    EXPECT_EQ(form().minimumSize(), form().maximumSize());
+
+    EXPECT_EQ(form().Timer1->objectName(), "Timer1");
+    EXPECT_EQ(form().Timer1->interval(), 2000);
+    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_EQ(form().Timer2->objectName(), "Timer2");
+    EXPECT_EQ(form().Timer2->interval(), 1);
+    EXPECT_FALSE(form().Timer2->isActive());
+    EXPECT_EQ(form().Timer1->parent(), &form());
+    EXPECT_EQ(form().Timer2->parent(), &form());
+}
+
+}  // namespace
+}  // namespace mervolt::window::testing
