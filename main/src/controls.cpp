@@ -78,8 +78,11 @@ bool IsUserInput(QEvent::Type type)
 bool IsTyping(const QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<const QKeyEvent*>(event)->text();
-        return !text.isEmpty() && text.at(0).isPrint();
+        // Shortcuts such as Ctrl+V may carry the letter of their key.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const QString text = key->text();
+        return !text.isEmpty() && text.at(0).isPrint() &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     }
     if (event->type() == QEvent::InputMethod)
         return !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty();

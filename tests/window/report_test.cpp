@@ -1,0 +1,123 @@
+// The error report, the application title that captions it, and the decimal
+// separator taken from the locale.
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+#include "window_fixture.h"
+
+namespace mervolt::window::testing {
+namespace {
+
+using ErrorReport = WindowTest;
+
+TEST_F(ErrorReport, ShowsTheMessageWithItsFullStopUnderTheApplicationTitle)
+{
+    SetApplicationTitle(ApplicationTitleFrom(u"/opt/MERVOLT"));
+    const Report report = expectReport([&] { click(form().BTNumrechnen); });
+    EXPECT_EQ(report.text, "'' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(report.title, "Mervolt");
+    EXPECT_EQ(report.icon, QMessageBox::Critical);
+    EXPECT_EQ(report.buttons, QMessageBox::Ok);
+    EXPECT_EQ(report.buttonCount, 1);
+    EXPECT_EQ(form().windowTitle(), "Mervolt");
+}
+
+TEST_F(ErrorReport, ShowsATypedTextAsPlainTextAndTheWindowGoesOn)
+{
+    // The clock's limit is lifted by a click into the rating.
+    click(form().EDITrating);
+    click(form().EDITmhz);
+    type(form().EDITmhz, QStringLiteral("<b>1</b>"));
+    const Report report = expectReport([&] { tab(); });
+    EXPECT_EQ(report.text, "'<b>1</b>' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(report.textFormat, Qt::PlainText);
+    EXPECT_EQ(report.shownText, report.text);
+
+    type(form().EDITns, QStringLiteral("6"));
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "166.67");
+    EXPECT_EQ(form().EDITmhz1->text(), "333.34");
+}
+
+TEST_F(ErrorReport, TheTitleIsTheExecutablesNameWithoutFolderOrExtension)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* title;
+    };
+    const Case cases[] = {
+        {u"mervolt", u"mervolt"},
+        {u"/usr/bin/mervolt", u"mervolt"},
+        {u"./build/app/MERVOLT", u"Mervolt"},
+        {u"CALC.EXE", u"Calc"},
+        {u"mErVoLt.tar.gz", u"mervolt"},
+        {u"/home/me.d/tool", u"tool"},
+        {u"ÄRGER", u"Ärger"},
+        {u"X", u"X"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.path).toStdString());
+        EXPECT_EQ(ApplicationTitleFrom(QString::fromUtf16(c.path)), QString::fromUtf16(c.title));
+    }
+}
+
+using DecimalSeparatorTest = WindowTest;
+
+TEST_F(DecimalSeparatorTest, IsTheLocalesOneCharacterDecimalPointElseAFullStop)
+{
+    struct Case {
+        QLocale locale;
+        char separator;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), '.'},
+        {QLocale(QLocale::German, QLocale::Germany), ','},
+        {QLocale(QLocale::French, QLocale::France), ','},
+        {QLocale::c(), '.'},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), '.'},  // U+066B does not fit in a byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(DecimalSeparatorOf(c.locale), c.separator);
+    }
+}
+
+TEST_F(DecimalSeparatorTest, AGermanLocaleReadsAndWritesCommas)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TFRMzarkfeld german;  // takes the separator at start
+    german.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&german));
+    type(german.EDITns, QStringLiteral("6"));
+    click(german.BTNumrechnen);
+    EXPECT_EQ(german.EDITnsmhz->text(), "166,67");
+    EXPECT_EQ(german.EDITmhz1->text(), "333,34");
+}
+
+TEST_F(DecimalSeparatorTest, IsTakenAgainWhenTheApplicationHearsOfALocaleChange)
+{
+    type(form().EDITns, QStringLiteral("2.5"));
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "400");
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+    QCoreApplication::processEvents();
+    const Report report = expectReport([&] { click(form().BTNumrechnen); });
+    EXPECT_EQ(report.text, "'2.5' ist kein gültiger Gleitkommawert.");
+
+    retype(form().EDITns, QStringLiteral("7"));
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "142,86");
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+    QCoreApplication::processEvents();
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "142.86");
+}
+
+}  // namespace
+}  // namespace mervolt::window::testing
