@@ -1,11 +1,16 @@
 // Extended on the x87 unit: long double with GCC on x86-64 is exactly the
 // 80-bit format, and the unit's default control word (extended precision,
-// round to nearest, all exceptions masked) is the numeric setting we need.
+// round to nearest, every exception masked) is the numeric setting we need.
 //
-// Failures are found from the x87 status flags. Each operation is one asm
-// block that clears the flags, operates and reads the status word, so the
-// compiler can neither fold the operation at compile time nor move it away
-// from its check.
+// How failures are found. With the exceptions masked, the unit answers an
+// overflow and a division by zero with an infinity and an invalid operation
+// with a NaN. No Extended ever holds either, so every operand is finite, and
+// an operation's result is not finite exactly when that operation failed; the
+// operands then tell which failure it was. The check reads the result itself,
+// so it can neither be separated from its operation nor fooled by constant
+// folding (a folded 1/0 is still an infinity), and it needs none of the
+// status-word instructions, which cost more than the arithmetic. The sticky
+// status flags are cleared on every failure, so none stays pending.
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -15,7 +20,7 @@
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
 
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
               "this implementation needs long double to be the x87 80-bit format");
 
 namespace mervolt::calc {
@@ -24,69 +29,53 @@ namespace {
 static_assert(sizeof(Extended) == sizeof(long double));
 
 long double native(Extended x) { return std::bit_cast<long double>(x); }
-Extended extended(long double x) { return std::bit_cast<Extended>(x); }
 
-// x87 status word: the exception flags that end a calculation.
-constexpr std::uint16_t kInvalid = 0x01;
-constexpr std::uint16_t kZeroDivide = 0x04;
-constexpr std::uint16_t kOverflow = 0x08;
-
-[[noreturn]] void fail(std::uint16_t status)
+template <typename Failure>
+[[noreturn]] void fail()
 {
-    if (status & kInvalid)
-        throw EInvalidOp();
-    if (status & kZeroDivide)
-        throw EZeroDivide();
-    throw EOverflow();
+    __asm__ __volatile__("fnclex");
+    throw Failure();
 }
 
-void check(std::uint16_t status)
+// The result of an addition, subtraction or multiplication of finite values.
+Extended checked(long double result)
 {
-    if (status & (kInvalid | kZeroDivide | kOverflow)) [[unlikely]]
-        fail(status);
-}
-
-// a and b start in st(0) and st(1); the popping instruction leaves the
-// result in st(0). Operand order of the AT&T mnemonics (fsubp computes
-// st(0) - st(1) here) is pinned down by the arithmetic tests.
-#define MERVOLT_X87_BINARY(name, insn)                                                      \
-    Extended name(Extended x, Extended y)                                                   \
-    {                                                                                       \
-        long double result;                                                                 \
-        std::uint16_t status;                                                               \
-        __asm__ __volatile__("fnclex\n\t" insn "\n\tfnstsw %1"                              \
-                             : "=t"(result), "=a"(status)                                   \
-                             : "0"(native(x)), "u"(native(y))                               \
-                             : "st(1)");                                                    \
-        check(status);                                                                      \
-        return extended(result);                                                            \
+    if (!std::isfinite(result)) [[unlikely]] {
+        if (std::isnan(result))
+            fail<EInvalidOp>();
+        fail<EOverflow>();
     }
-
-MERVOLT_X87_BINARY(add, "faddp")
-MERVOLT_X87_BINARY(subtract, "fsubp")
-MERVOLT_X87_BINARY(multiply, "fmulp")
-MERVOLT_X87_BINARY(divide, "fdivp")
-
-#undef MERVOLT_X87_BINARY
+    return std::bit_cast<Extended>(result);
+}
 
 }  // namespace
 
 Extended Extended::fromInt(std::int64_t value)
 {
-    return extended(static_cast<long double>(value));  // exact: 64-bit significand
+    return std::bit_cast<Extended>(static_cast<long double>(value));  // exact: 64-bit significand
 }
 
 Extended Extended::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw std::invalid_argument("Extended::fromDouble: not a finite value");
-    return extended(static_cast<long double>(value));  // exact
+    return std::bit_cast<Extended>(static_cast<long double>(value));  // exact
 }
 
-Extended operator+(Extended a, Extended b) { return add(a, b); }
-Extended operator-(Extended a, Extended b) { return subtract(a, b); }
-Extended operator*(Extended a, Extended b) { return multiply(a, b); }
-Extended operator/(Extended a, Extended b) { return divide(a, b); }
+Extended operator+(Extended a, Extended b) { return checked(native(a) + native(b)); }
+Extended operator-(Extended a, Extended b) { return checked(native(a) - native(b)); }
+Extended operator*(Extended a, Extended b) { return checked(native(a) * native(b)); }
+
+Extended operator/(Extended a, Extended b)
+{
+    const long double result = native(a) / native(b);
+    if (b.isZero()) [[unlikely]] {
+        if (a.isZero())
+            fail<EInvalidOp>();  // 0 ÷ 0
+        fail<EZeroDivide>();
+    }
+    return checked(result);
+}
 
 bool operator==(Extended a, Extended b) { return native(a) == native(b); }
 
@@ -94,29 +83,25 @@ std::partial_ordering operator<=>(Extended a, Extended b) { return native(a) <=>
 
 std::int64_t Extended::round() const
 {
-    // fistp rounds by the control word (to nearest, ties to even) and flags
-    // invalid when the result does not fit.
+    // Rounded to nearest with ties to even, the value fits in 64 bits exactly
+    // when it lies above -2^63 - 1 and below 2^63 - 0.5 (that tie goes up to
+    // 2^63). Both bounds are extended values.
+    const long double x = native(*this);
+    if (!(x > -0x1p63L - 1 && x < 0x1p63L - 0.5L)) [[unlikely]]
+        fail<EInvalidOp>();
+    // fistp rounds by the control word: to nearest, ties to even.
     std::int64_t result;
-    std::uint16_t status;
-    __asm__ __volatile__("fnclex\n\tfistpll %0\n\tfnstsw %1"
-                         : "=m"(result), "=a"(status)
-                         : "t"(native(*this))
-                         : "st");
-    check(status & kInvalid);
+    __asm__("fistpll %0" : "=m"(result) : "t"(x) : "st");
     return result;
 }
 
 double Extended::store() const
 {
-    // fstp to a double rounds once, to nearest with ties to even, giving a
-    // subnormal double or zero below the normal range.
-    double result;
-    std::uint16_t status;
-    __asm__ __volatile__("fnclex\n\tfstpl %0\n\tfnstsw %1"
-                         : "=m"(result), "=a"(status)
-                         : "t"(native(*this))
-                         : "st");
-    check(status & kOverflow);
+    // To a double in one rounding, to nearest with ties to even, giving a
+    // subnormal double or zero below the normal range, an infinity above it.
+    const double result = static_cast<double>(native(*this));
+    if (std::isinf(result)) [[unlikely]]
+        fail<EOverflow>();
     return result;
 }
 
@@ -124,19 +109,13 @@ namespace detail {
 
 Extended timesTenRepeatedly(Extended value, std::size_t count)
 {
-    // The flags are sticky: clear them once, multiply, read them once.
     long double x = native(value);
-    const long double ten = 10;
-    std::uint16_t status;
-    __asm__ __volatile__("fnclex" : "+t"(x));
     for (std::size_t i = 0; i < count; ++i) {
-        x *= ten;
-        if ((i & 1023) == 1023 && x > LDBL_MAX)
-            break;  // overflowed; spare the rest of a very long text
+        x *= 10;
+        if ((i & 1023) == 1023 && std::isinf(x))
+            break;  // overflowed already; spare the rest of a very long text
     }
-    __asm__ __volatile__("fnstsw %1" : "+t"(x), "=a"(status));
-    check(status & kOverflow);
-    return extended(x);
+    return checked(x);
 }
 
 }  // namespace detail
