@@ -255,5 +255,27 @@ TEST_F(Events, EveryClosingOfTheListIsACloseUpThatSeesThePickedItem)
     EXPECT_EQ(form().EDITvcore->text(), "1.5");
 }
 
+TEST_F(Events, AListClosedFromOutsideIsACloseUpToo)
+{
+    ComboBox* const types = form().COBcputyp;
+    QSignalSpy closeUps(types, &ComboBox::closedUp);
+    QWidget* const list = types->view()->parentWidget();
+
+    // A press outside the open list.
+    QTest::keyClick(types, Qt::Key_F4);
+    ASSERT_TRUE(list->isVisible());
+    click(list, QPoint(-20, -20));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(closeUps.size(), 1);
+    EXPECT_EQ(form().EDITvcore->text(), "0");
+
+    // The list closed as popups are when the window loses activation.
+    QTest::keyClick(types, Qt::Key_F4);
+    ASSERT_TRUE(list->isVisible());
+    list->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closeUps.size() == 2; }));
+    EXPECT_EQ(types->currentIndex(), -1);
+}
+
 }  // namespace
 }  // namespace mervolt::window::testing
