@@ -31,10 +31,17 @@ done
 
 work=$(mktemp -d)
 xvfb_pid= tracer= app_pid=
+stop() {  # PID: end a process of ours, by force after 5 s
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$tracer" ] && kill "$tracer" 2>/dev/null && wait "$tracer" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  # strace blocks fatal signals while its program runs: end the program first.
+  [ -n "$app_pid" ] && stop "$app_pid"
+  [ -n "$tracer" ] && stop "$tracer"
+  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,16 +61,16 @@ export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS
 
+# The shell tells its pid, which the program keeps through exec, on a pipe
+# opened outside the trace.
 strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat,socket,connect \
-  "$app" >"$work/app.out" 2>&1 &
+  sh -c 'echo $$ >&3; exec 3>&-; exec "$0"' "$app" 3>"$work/pid" >"$work/app.out" 2>&1 &
 tracer=$!
-
-# The traced program is strace's one child.
 for _ in $(seq 100); do
-  app_pid=$(cat "/proc/$tracer/task/$tracer/children" 2>/dev/null | awk '{print $1}')
-  [ -n "$app_pid" ] && break
+  [ -s "$work/pid" ] && break
   sleep 0.05
 done
+app_pid=$(cat "$work/pid")
 [ -n "$app_pid" ] || die "the program did not start"
 
 windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null; }
@@ -75,27 +82,30 @@ wait_for_windows() {  # COUNT: wait up to 20 s until the program shows COUNT win
   done
   die "expected $1 visible window(s) of the program, found $(windows | wc -l)"
 }
-keys() { xdotool key --delay 40 "$@"; }
+# Every xdotool call is bounded: --sync waits for ever when the X server never
+# reports what it waits for.
+xdo() { timeout 10 xdotool "$@" || die "xdotool $* failed or timed out"; }
+keys() { xdo key --delay 40 "$@"; }
 
 wait_for_windows 1
 main=$(windows)
 echo "- window $main shown; a calculation"
-xdotool windowfocus --sync "$main"
-xdotool type --delay 40 6
+xdo windowfocus --sync "$main"
+xdo type --delay 40 6
 keys Tab Tab space
 
 echo "- a bad value and its report"
 keys shift+Tab shift+Tab
-xdotool type --delay 40 x
+xdo type --delay 40 x
 keys Tab Tab space
 wait_for_windows 2
 report=$(windows | grep -vx "$main" | head -n1)
-xdotool windowfocus --sync "$report"
+xdo windowfocus --sync "$report"
 keys Return
 wait_for_windows 1
 
 echo "- Close"
-xdotool windowfocus --sync "$main"
+xdo windowfocus --sync "$main"
 keys shift+Tab shift+Tab shift+Tab space
 for _ in $(seq 200); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$tracer" 2>/dev/null && die "the program did not end within 20 s of Close"
