@@ -1,3 +1,44 @@
-# x87 80-bit arithmetic where long double is that format.
-set(MERVOLT_EXTENDED_BACKEND x87)
-mervolt_add_calc(mervolt_calc ${MERVOLT_EXTENDED_BACKEND})
+# Chooses the implementation of the extended-precision arithmetic.
+#
+#   x87   the processor's own 80-bit unit, where `long double` is that format
+#         (x86-64 and i386 with GCC or Clang);
+#   mpfr  GNU MPFR emulating the same format bit for bit; used everywhere else,
+#         or anywhere with -DMERVOLT_EXTENDED_MPFR=ON.
+#
+# mervolt_calc is always the library the program uses. Where it is the x87 one,
+# mervolt_calc_mpfr is built beside it so that both run the same tests here.
+
+option(MERVOLT_EXTENDED_MPFR "Use the portable MPFR arithmetic even where the x87 unit exists" OFF)
+
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles([[
+#include <cfloat>
+#if !(defined(__x86_64__) || defined(__i386__))
+#error not an x87 processor
+#endif
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381,
+              "long double is not the x87 80-bit format");
+int main() { return 0; }
+]] MERVOLT_HAVE_X87_LONG_DOUBLE)
+
+find_path(MPFR_INCLUDE_DIR mpfr.h REQUIRED)
+find_library(MPFR_LIBRARY mpfr REQUIRED)
+find_library(GMP_LIBRARY gmp REQUIRED)
+add_library(mervolt_mpfr INTERFACE)
+target_include_directories(mervolt_mpfr INTERFACE ${MPFR_INCLUDE_DIR})
+target_link_libraries(mervolt_mpfr INTERFACE ${MPFR_LIBRARY} ${GMP_LIBRARY})
+
+function(mervolt_add_calc_mpfr target)
+  mervolt_add_calc(${target} mpfr)
+  target_link_libraries(${target} PRIVATE mervolt_mpfr)
+endfunction()
+
+if(MERVOLT_HAVE_X87_LONG_DOUBLE AND NOT MERVOLT_EXTENDED_MPFR)
+  set(MERVOLT_EXTENDED_BACKEND x87 CACHE INTERNAL "The implementation in mervolt_calc")
+  mervolt_add_calc(mervolt_calc x87)
+  mervolt_add_calc_mpfr(mervolt_calc_mpfr)
+else()
+  set(MERVOLT_EXTENDED_BACKEND mpfr CACHE INTERNAL "The implementation in mervolt_calc")
+  mervolt_add_calc_mpfr(mervolt_calc)
+endif()
+message(STATUS "Extended-precision arithmetic: ${MERVOLT_EXTENDED_BACKEND}")

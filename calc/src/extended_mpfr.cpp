@@ -2,9 +2,9 @@
 //
 // Values stay in the 80-bit pattern. Each operation unpacks its operands into
 // MPFR numbers of 64-bit precision (exactly), computes with rounding to
-// nearest, ties to even, inside the x87's exponent range, emulates gradual
-// underflow with mpfr_subnormalize, reads MPFR's flags for the failures and
-// packs the result again.
+// nearest, ties to even, brings the result into the x87's exponent range
+// (failing on overflow, emulating gradual underflow with mpfr_subnormalize)
+// and packs it again. Division by zero is decided before dividing.
 //
 // MPFR writes a non-zero number as ±0.1b…b × 2^e. In that notation the x87
 // range is:
@@ -20,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #define MPFR_USE_INTMAX_T 1
@@ -103,38 +104,84 @@ private:
 using Wide = Number<kPrecision>;
 using Narrow = Number<kDoublePrecision>;
 
-// Sets MPFR's exponent range for one computation and clears its flags; puts
-// the previous range back when it ends, also when a failure is thrown.
+// Sets MPFR's exponent range for a while and puts the previous one back when
+// it ends, also when a failure is thrown, so that other users of MPFR in the
+// process keep theirs.
 class ExponentRange {
 public:
     ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax)
         : savedEmin_(mpfr_get_emin()), savedEmax_(mpfr_get_emax())
     {
         set(emin, emax);
-        mpfr_clear_flags();
     }
     ~ExponentRange() { set(savedEmin_, savedEmax_); }
     ExponentRange(const ExponentRange&) = delete;
     ExponentRange& operator=(const ExponentRange&) = delete;
 
+private:
     static void set(mpfr_exp_t emin, mpfr_exp_t emax)
     {
         mpfr_set_emin(emin);
         mpfr_set_emax(emax);
     }
 
-private:
     mpfr_exp_t savedEmin_;
     mpfr_exp_t savedEmax_;
 };
+
+// Every exact sum, difference, product or quotient of two extended values,
+// and ten times one, has an exponent well within ±40000. MPFR's default
+// range (about ±2^30) holds them, so the operations run there and round to
+// 64 bits without ever meeting its limits; the x87 range is applied
+// afterwards (see fit). Only a caller who narrowed the range gets it widened
+// for the moment. Switching the range on every operation would cost more
+// than the operation itself.
+class WorkingRange {
+public:
+    WorkingRange()
+    {
+        if (mpfr_get_emin() > kWorkingEmin || mpfr_get_emax() < kWorkingEmax) [[unlikely]]
+            range_.emplace(kWorkingEmin, kWorkingEmax);
+    }
+
+private:
+    static constexpr mpfr_exp_t kWorkingEmin = -40000;
+    static constexpr mpfr_exp_t kWorkingEmax = 40000;
+    std::optional<ExponentRange> range_;
+};
+
+// Brings a result, rounded to its precision in the working range with the
+// given ternary value, into the range emin .. emax of a format whose normal
+// numbers have the full precision: an overflow fails, a result below the
+// normal range is rounded again to the bits the format has left there. The
+// ternary value lets mpfr_check_range and mpfr_subnormalize round as if from
+// the exact result, so there is no double rounding.
+template <mpfr_prec_t Precision>
+void fit(Number<Precision>& result, int ternary, mpfr_exp_t emin, mpfr_exp_t emax)
+{
+    mpfr_ptr r = result.get();
+    if (mpfr_nan_p(r))
+        throw EInvalidOp();
+    if (mpfr_inf_p(r))
+        throw EOverflow();
+    if (mpfr_zero_p(r))
+        return;
+    const mpfr_exp_t e = mpfr_get_exp(r);
+    if (e > emax)
+        throw EOverflow();
+    if (e < emin + Precision - 1) {
+        ExponentRange range(emin, emax);
+        ternary = mpfr_check_range(r, ternary, MPFR_RNDN);
+        mpfr_subnormalize(r, ternary, MPFR_RNDN);
+    }
+}
 
 void load(Wide& number, Extended x)
 {
     number.set(x.negative(), x.significand(), x.exponent());
 }
 
-// The extended value of a number computed under the x87 range and
-// subnormalized.
+// The extended value of a number fitted to the x87 range.
 Extended unload(const Wide& number)
 {
     const bool negative = mpfr_signbit(number.get()) != 0;
@@ -149,26 +196,16 @@ Extended unload(const Wide& number)
                                kSubnormalExponent);
 }
 
-// The failures an arithmetic result can show, in the x87's order.
-void checkFlags()
-{
-    if (mpfr_nanflag_p())
-        throw EInvalidOp();
-    if (mpfr_overflow_p())
-        throw EOverflow();
-}
-
 using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
 Extended compute(Operation operation, Extended a, Extended b)
 {
-    ExponentRange range(kEmin, kEmax);
+    WorkingRange range;
     Wide x, y, result;
     load(x, a);
     load(y, b);
     const int ternary = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
-    mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
-    checkFlags();
+    fit(result, ternary, kEmin, kEmax);
     return unload(result);
 }
 
@@ -176,20 +213,24 @@ Extended compute(Operation operation, Extended a, Extended b)
 
 Extended Extended::fromInt(std::int64_t value)
 {
-    ExponentRange range(kEmin, kEmax);
-    Wide number;
-    mpfr_set_sj(number.get(), value, MPFR_RNDN);  // exact: 64 bits fit
-    return unload(number);
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    return fromParts(negative, magnitude, 0);  // exact: 64 bits fit
 }
 
 Extended Extended::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw std::invalid_argument("Extended::fromDouble: not a finite value");
-    ExponentRange range(kEmin, kEmax);
-    Wide number;
-    mpfr_set_d(number.get(), value, MPFR_RNDN);  // exact: 53 bits fit
-    return unload(number);
+    // Exact: the double's 53 bits fit, and its subnormals are normal here.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0)
+        return fromParts(negative, fraction, -1074);
+    return fromParts(negative, fraction | (std::uint64_t{1} << 52), biased - 1075);
 }
 
 Extended operator+(Extended a, Extended b) { return compute(&mpfr_add, a, b); }
@@ -212,7 +253,7 @@ bool operator==(Extended a, Extended b) { return (a <=> b) == 0; }
 
 std::partial_ordering operator<=>(Extended a, Extended b)
 {
-    ExponentRange range(kEmin, kEmax);
+    WorkingRange range;
     Wide x, y;
     load(x, a);
     load(y, b);
@@ -226,7 +267,7 @@ std::partial_ordering operator<=>(Extended a, Extended b)
 
 std::int64_t Extended::round() const
 {
-    ExponentRange range(kEmin, kEmax);
+    WorkingRange range;
     Wide x, integer;
     load(x, *this);
     // Exact: below 2^63 the integer needs few bits, above it x is one already.
@@ -238,19 +279,12 @@ std::int64_t Extended::round() const
 
 double Extended::store() const
 {
-    ExponentRange range(kEmin, kEmax);
+    WorkingRange range;
     Wide x;
     Narrow rounded;
     load(x, *this);
-    // Round to 53 bits in the wide range, then narrow the range to the
-    // double's: mpfr_check_range and mpfr_subnormalize use the ternary value
-    // to round once, as if from the exact value.
-    int ternary = mpfr_set(rounded.get(), x.get(), MPFR_RNDN);
-    ExponentRange::set(kDoubleEmin, kDoubleEmax);
-    ternary = mpfr_check_range(rounded.get(), ternary, MPFR_RNDN);
-    mpfr_subnormalize(rounded.get(), ternary, MPFR_RNDN);
-    if (mpfr_overflow_p())
-        throw EOverflow();
+    const int ternary = mpfr_set(rounded.get(), x.get(), MPFR_RNDN);
+    fit(rounded, ternary, kDoubleEmin, kDoubleEmax);
     return mpfr_get_d(rounded.get(), MPFR_RNDN);  // exact
 }
 
@@ -260,16 +294,14 @@ Extended timesTenRepeatedly(Extended value, std::size_t count)
 {
     if (count == 0 || value.isZero())
         return value;
-    ExponentRange range(kEmin, kEmax);
+    WorkingRange range;
     Wide x;
     load(x, value);
     // A non-zero value overflows after at most about ten thousand steps, so
     // checking each one costs nothing that matters.
     for (std::size_t i = 0; i < count; ++i) {
         const int ternary = mpfr_mul_ui(x.get(), x.get(), 10, MPFR_RNDN);
-        mpfr_subnormalize(x.get(), ternary, MPFR_RNDN);
-        if (mpfr_overflow_p())
-            throw EOverflow();
+        fit(x, ternary, kEmin, kEmax);
     }
     return unload(x);
 }
