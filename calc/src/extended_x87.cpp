@@ -14,6 +14,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 #include "extended_bulk.h"
@@ -37,15 +38,41 @@ template <typename Failure>
     throw Failure();
 }
 
-// The result of an addition, subtraction or multiplication of finite values.
-Extended checked(long double result)
+// The result of additions, subtractions or multiplications of finite values,
+// or of divisions by non-zero ones.
+long double finite(long double result)
 {
     if (!std::isfinite(result)) [[unlikely]] {
         if (std::isnan(result))
             fail<EInvalidOp>();
         fail<EOverflow>();
     }
-    return std::bit_cast<Extended>(result);
+    return result;
+}
+
+Extended checked(long double result) { return std::bit_cast<Extended>(finite(result)); }
+
+std::int64_t roundToInteger(long double x)
+{
+    // Rounded to nearest with ties to even, x fits in 64 bits exactly when it
+    // lies above -2^63 - 1 and below 2^63 - 0.5 (that tie goes up to 2^63).
+    // Both bounds are extended values.
+    if (!(x > -0x1p63L - 1 && x < 0x1p63L - 0.5L)) [[unlikely]]
+        fail<EInvalidOp>();
+    // fistp rounds by the control word: to nearest, ties to even.
+    std::int64_t result;
+    __asm__("fistpll %0" : "=m"(result) : "t"(x) : "st");
+    return result;
+}
+
+// x multiplied (divided) by each factor in turn, kept in the unit's register
+// between the steps (the same 80-bit format, so the same roundings). Factors
+// are finite and non-zero: an overflow stays an infinity to the end.
+long double applyAll(long double x, detail::Factors factors, bool divide)
+{
+    for (const Extended* factor : factors)
+        x = divide ? x / native(*factor) : x * native(*factor);
+    return x;
 }
 
 }  // namespace
@@ -81,19 +108,7 @@ bool operator==(Extended a, Extended b) { return native(a) == native(b); }
 
 std::partial_ordering operator<=>(Extended a, Extended b) { return native(a) <=> native(b); }
 
-std::int64_t Extended::round() const
-{
-    // Rounded to nearest with ties to even, the value fits in 64 bits exactly
-    // when it lies above -2^63 - 1 and below 2^63 - 0.5 (that tie goes up to
-    // 2^63). Both bounds are extended values.
-    const long double x = native(*this);
-    if (!(x > -0x1p63L - 1 && x < 0x1p63L - 0.5L)) [[unlikely]]
-        fail<EInvalidOp>();
-    // fistp rounds by the control word: to nearest, ties to even.
-    std::int64_t result;
-    __asm__("fistpll %0" : "=m"(result) : "t"(x) : "st");
-    return result;
-}
+std::int64_t Extended::round() const { return roundToInteger(native(*this)); }
 
 double Extended::store() const
 {
@@ -116,6 +131,17 @@ Extended timesTenRepeatedly(Extended value, std::size_t count)
             break;  // overflowed already; spare the rest of a very long text
     }
     return checked(x);
+}
+
+Extended scaleInteger(bool negative, std::uint64_t integer, Factors factors, bool divide)
+{
+    const auto value = static_cast<long double>(integer);  // exact
+    return checked(applyAll(negative ? -value : value, factors, divide));
+}
+
+std::int64_t roundScaled(Extended value, Factors factors, bool divide)
+{
+    return roundToInteger(finite(applyAll(native(value), factors, divide)));
 }
 
 }  // namespace detail

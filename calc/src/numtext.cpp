@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "extended_bulk.h"
@@ -20,27 +21,32 @@ constexpr std::int64_t kTenTo18 = 1'000'000'000'000'000'000;
 // From this scale down, a read value is zero.
 constexpr std::int64_t kScaleOfZero = -5120;
 
-Extended applyPower(Extended value, Extended power, bool multiply)
-{
-    return multiply ? value * power : value / power;
-}
+// The steps that scale a value by 10^n: up to three powers of ten,
+// multiplying for n > 0 and dividing for n < 0, in this order:
+// 10^(|n| mod 32), 10^(32 × ((|n| div 32) mod 16)), 10^(512 × (|n| div 512));
+// a step by 10^0 is left out. |n| < 5120.
+class PowerSteps {
+public:
+    explicit PowerSteps(std::int64_t n) : divide_(n < 0)
+    {
+        const auto& powers = detail::powersOfTen();
+        const auto m = static_cast<std::uint64_t>(n < 0 ? -n : n);
+        if (m % 32 != 0)
+            factors_[count_++] = &powers.units[m % 32];
+        if ((m / 32) % 16 != 0)
+            factors_[count_++] = &powers.thirtyTwos[(m / 32) % 16];
+        if (m / 512 != 0)
+            factors_[count_++] = &powers.fiveTwelves[m / 512];
+    }
 
-// value × 10^n for n > 0, value ÷ 10^-n for n < 0, in up to three rounded
-// steps: 10^(|n| mod 32), then 10^(32 × ((|n| div 32) mod 16)), then
-// 10^(512 × (|n| div 512)); a step by 10^0 is left out. |n| < 5120.
-Extended scaleByPowerOfTen(Extended value, std::int64_t n)
-{
-    const auto& powers = detail::powersOfTen();
-    const bool multiply = n > 0;
-    const auto m = static_cast<std::uint64_t>(multiply ? n : -n);
-    if (m % 32 != 0)
-        value = applyPower(value, powers.units[m % 32], multiply);
-    if ((m / 32) % 16 != 0)
-        value = applyPower(value, powers.thirtyTwos[(m / 32) % 16], multiply);
-    if (m / 512 != 0)
-        value = applyPower(value, powers.fiveTwelves[m / 512], multiply);
-    return value;
-}
+    detail::Factors factors() const { return {factors_.data(), count_}; }
+    bool divide() const { return divide_; }
+
+private:
+    std::array<const Extended*, 3> factors_;
+    std::size_t count_ = 0;
+    bool divide_;
+};
 
 // ---- Reading
 
@@ -133,14 +139,20 @@ std::optional<NumberText> parseNumberText(std::string_view text, char separator)
     return number;
 }
 
-// All digits as one integer, left to right: for each digit the running value
-// is multiplied by ten and the digit added, each step rounded to extended.
+// All digits as one integer, built left to right: for each digit the running
+// value is multiplied by ten and the digit added, each step rounded to
+// extended.
 //
 // While the integer fits in 64 bits both steps are exact, so that part is
 // built in an integer. Once a product reaches 2^68 its last place is worth at
 // least 32, and adding a digit (at most 9, under half of that) rounds back to
 // the product: from there on each digit only multiplies by ten.
-Extended accumulateDigits(std::string_view first, std::string_view second)
+struct DigitsValue {
+    std::uint64_t exact = 0;          // the integer, while it fits in 64 bits
+    std::optional<Extended> rounded;  // the integer built by rounded steps, once it did not
+};
+
+DigitsValue accumulateDigits(std::string_view first, std::string_view second)
 {
     const std::size_t count = first.size() + second.size();
     auto digitAt = [&](std::size_t i) {
@@ -148,12 +160,14 @@ Extended accumulateDigits(std::string_view first, std::string_view second)
     };
 
     constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
-    std::uint64_t exact = 0;
+    DigitsValue result;
     std::size_t i = 0;
-    for (; i < count && exact <= kExactLimit; ++i)
-        exact = exact * 10 + static_cast<std::uint64_t>(digitAt(i));
-    Extended value = Extended::fromParts(false, exact, 0);
+    for (; i < count && result.exact <= kExactLimit; ++i)
+        result.exact = result.exact * 10 + static_cast<std::uint64_t>(digitAt(i));
+    if (i == count)
+        return result;
 
+    Extended value = Extended::fromParts(false, result.exact, 0);
     const Extended ten = Extended::fromInt(10);
     const Extended digitsNoLongerCount = Extended::fromParts(false, 1, 68);
     while (i < count) {
@@ -165,19 +179,29 @@ Extended accumulateDigits(std::string_view first, std::string_view second)
         }
         value = product + Extended::fromInt(digitAt(i++));
     }
-    return detail::timesTenRepeatedly(value, count - i);
+    result.rounded = detail::timesTenRepeatedly(value, count - i);
+    return result;
 }
 
-// The value a number text denotes, without its sign; throws EOverflow when a
-// step goes beyond the extended range.
-Extended magnitudeOf(const NumberText& number)
+// The value a number text denotes; throws EOverflow when a step goes beyond
+// the extended range. The sign goes with the first step: rounding to
+// nearest, ties to even, is the same on both sides of zero.
+Extended valueOf(const NumberText& number)
 {
-    const Extended digits = accumulateDigits(number.integerDigits, number.fractionDigits);
+    const DigitsValue digits = accumulateDigits(number.integerDigits, number.fractionDigits);
     const std::int64_t scale =
         number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
     if (scale <= kScaleOfZero)
-        return Extended();
-    return scaleByPowerOfTen(digits, scale);
+        return Extended::fromParts(number.negative, 0, 0);
+    if (!digits.rounded && scale == 0)
+        return Extended::fromParts(number.negative, digits.exact, 0);
+    const PowerSteps steps(scale);
+    if (!digits.rounded)
+        return detail::scaleInteger(number.negative, digits.exact, steps.factors(), steps.divide());
+    Extended value = number.negative ? -*digits.rounded : *digits.rounded;
+    for (const Extended* power : steps.factors())
+        value = steps.divide() ? value / *power : value * *power;
+    return value;
 }
 
 // ---- Writing
@@ -195,6 +219,12 @@ int floorLog10OfPowerOfTwo(int x)
     return static_cast<int>((static_cast<std::int64_t>(x) * 1292913986) >> 32);
 }
 
+std::int64_t scaledAndRounded(Extended value, int scale)
+{
+    const PowerSteps steps(scale);
+    return detail::roundScaled(value, steps.factors(), steps.divide());
+}
+
 // The magnitude to 18 significant digits: multiplied by the power of ten that
 // brings it to at least 10^17 and below 10^18, rounded to an integer, ties to
 // even. A rounding up to 10^18 carries: the digits become 1 and the exponent
@@ -206,10 +236,10 @@ Decimal eighteenDigits(Extended magnitude)
     // scale was one too large.
     const int k = floorLog10OfPowerOfTwo(magnitude.exponent() + 63);
     int scale = 17 - k;
-    std::int64_t rounded = scaleByPowerOfTen(magnitude, scale).round();
+    std::int64_t rounded = scaledAndRounded(magnitude, scale);
     if (rounded > kTenTo18) {
         --scale;
-        rounded = scaleByPowerOfTen(magnitude, scale).round();
+        rounded = scaledAndRounded(magnitude, scale);
     }
     if (rounded >= kTenTo18)
         return {kTenTo17, 18, 18 - scale + 1};
@@ -316,13 +346,11 @@ Extended StrToFloat(std::string_view text, char separator)
     const std::optional<NumberText> number = parseNumberText(text, separator);
     if (!number)
         throw EConvertError::malformedNumber(text);
-    Extended magnitude;
     try {
-        magnitude = magnitudeOf(*number);
+        return valueOf(*number);
     } catch (const EOverflow&) {
         throw EConvertError::malformedNumber(text);
     }
-    return number->negative ? -magnitude : magnitude;
 }
 
 std::string FloatToStr(Extended value, char separator)
