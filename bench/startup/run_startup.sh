@@ -49,7 +49,9 @@ measure() {  # LABEL PROGRAM: one launch, its figures appended to $work/LABEL
     { echo "launch of $2 failed:" >&2; cat "$work/$1.log" >&2; exit 1; }
 }
 
-echo "display $DISPLAY, $runs runs each, $idle s idle per run; warming up"
+# Start-up times swing with whatever else the machine runs: say how busy it was.
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+echo "display $DISPLAY, $runs runs each, $idle s idle per run, $(nproc) cores, load $(load); warming up"
 for program in "$mervolt" "$bare"; do
   "$probe" --idle 0 --settle 0 -- "$program" >/dev/null 2>"$work/warmup.log" ||
     { echo "warm-up launch of $program failed:" >&2; cat "$work/warmup.log" >&2; exit 1; }
@@ -76,7 +78,7 @@ report() {  # NAME KEY UNIT GOAL
   }'
 }
 echo
-echo "medians over $runs interleaved runs:"
+echo "medians over $runs interleaved runs (load at the end $(load)):"
 report "start-up (exec->map)" map_ms ms 1.10
 report "resident memory" rss_kib KiB 1.10
 report "idle CPU over ${idle} s" idle_cpu_ms ms 1.20
