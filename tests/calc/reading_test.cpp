@@ -52,6 +52,7 @@ TEST(Reading, Grammar)
         {'.', "12", twelve},
         {'.', "+12", twelve},
         {'.', "   12  ", twelve},
+        {'.', " +12 ", twelve},
         {'.', "12.", twelve},
         {'.', "-12", -twelve},
         {'.', ".5", Extended::fromParts(false, 1, -1)},
