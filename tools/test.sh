@@ -31,3 +31,6 @@ ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -R calc_tests
 rm -rf build-fuzz/corpus-run && mkdir build-fuzz/corpus-run
 build-fuzz/fuzz/fuzz_numtext -max_total_time=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
   build-fuzz/corpus-run fuzz/corpus
+
+echo "== aarch64 cross-build of calc, its tests under qemu, and the random cases against this machine's"
+bash tools/cross-aarch64.sh build-test

@@ -152,9 +152,20 @@ std::uint64_t randomSignificand(Random& random)
     }
 }
 
+// A value with a random significand and an exponent in [low, high], drawn
+// in this order. (Every draw is a statement of its own: the order in which a
+// compiler evaluates arguments differs between processors, and the cases
+// must not.)
+Extended randomValue(Random& random, bool negative, long low, long high)
+{
+    const std::uint64_t significand = randomSignificand(random);
+    return make(negative, significand, random.between(low, high));
+}
+
 Extended randomSubnormal(Random& random)
 {
-    const std::uint64_t significand = random.next() >> random.between(1, 63);
+    const std::uint64_t bits = random.next();
+    const std::uint64_t significand = bits >> random.between(1, 63);
     return Extended::fromParts(random.coin(), significand == 0 ? 1 : significand, kMinExponent);
 }
 
@@ -167,18 +178,19 @@ Extended randomOperand(Random& random)
     case 1:
         return randomSubnormal(random);
     case 2:  // at the normal boundary
-        return make(negative, randomSignificand(random), kMinExponent + random.between(0, 3));
+        return randomValue(random, negative, kMinExponent, kMinExponent + 3);
     case 3:  // at the overflow edge
-        return make(negative, randomSignificand(random), kMaxExponent - random.between(0, 3));
+        return randomValue(random, negative, kMaxExponent - 3, kMaxExponent);
     case 4:
     case 5:
     case 6:  // everyday magnitudes
-        return make(negative, randomSignificand(random), random.between(-63 - 80, -63 + 80));
-    case 7:
-        return Extended::fromInt(static_cast<std::int64_t>(random.next()) >>
-                                 random.between(0, 63));
+        return randomValue(random, negative, -63 - 80, -63 + 80);
+    case 7: {
+        const auto bits = static_cast<std::int64_t>(random.next());
+        return Extended::fromInt(bits >> random.between(0, 63));
+    }
     default:
-        return make(negative, randomSignificand(random), random.between(kMinExponent, kMaxExponent));
+        return randomValue(random, negative, kMinExponent, kMaxExponent);
     }
 }
 
@@ -193,16 +205,20 @@ Extended partner(Random& random, Extended a)
         return make(negative, nudge == 0 ? kTopBit : nudge == 1 ? kTopBit + 1 : ~std::uint64_t{0},
                     ea - 64 + (nudge == 2 ? -1 : 0));
     }
-    case 1:  // a with its last bits changed: cancellation
-        return make(a.negative() != random.coin(), a.significand() ^ (random.next() >> random.between(40, 63)),
-                    ea);
+    case 1: {  // a with its last bits changed: cancellation
+        const bool flip = random.coin();
+        const std::uint64_t bits = random.next();
+        return make(a.negative() != flip, a.significand() ^ (bits >> random.between(40, 63)), ea);
+    }
     case 2:
     case 3: {  // a product or a quotient near the overflow edge or the bottom of the range
         static const long targets[] = {16384, 16383, -16381, -16382, -16420, -16444, -16445};
-        const long target = targets[random.between(0, 6)] + random.between(-1, 1);
-        const long product = target - 128 - ea;
-        const long quotient = ea - target;
-        return make(negative, randomSignificand(random), random.coin() ? product : quotient);
+        const long target = targets[random.between(0, 6)];
+        const long nudge = random.between(-1, 1);
+        const long product = target + nudge - 128 - ea;
+        const long quotient = ea - target - nudge;
+        const std::uint64_t significand = randomSignificand(random);
+        return make(negative, significand, random.coin() ? product : quotient);
     }
     default:
         return randomOperand(random);
@@ -210,7 +226,8 @@ Extended partner(Random& random, Extended a)
 }
 
 // Odd significands whose exact product or quotient falls halfway between two
-// subnormals (or two normals, for the 65-bit products): ties on both grids.
+// subnormals (shift 0) or a few places beside that: ties on the subnormal
+// grid, where a second rounding would go wrong.
 void tiePair(Random& random, Extended& a, Extended& b)
 {
     const int bits1 = static_cast<int>(random.between(1, 33));
@@ -237,13 +254,18 @@ Extended roundingOperand(Random& random)
 {
     const bool negative = random.coin();
     switch (random.between(0, 4)) {
-    case 0:  // n + 1/2
-        return Extended::fromParts(negative, (random.next() >> random.between(2, 63)) | 1, -1);
-    case 1:  // around ±2^63
-        return make(negative, random.coin() ? ~std::uint64_t{0} - random.between(0, 3) : kTopBit + random.between(0, 3),
-                    random.between(-2, 1));
+    case 0: {  // n + 1/2
+        const std::uint64_t bits = random.next();
+        return Extended::fromParts(negative, (bits >> random.between(2, 63)) | 1, -1);
+    }
+    case 1: {  // around ±2^63
+        const bool below = random.coin();
+        const auto step = static_cast<std::uint64_t>(random.between(0, 3));
+        const std::uint64_t significand = below ? ~std::uint64_t{0} - step : kTopBit + step;
+        return make(negative, significand, random.between(-2, 1));
+    }
     case 2:
-        return make(negative, randomSignificand(random), random.between(-66, 2));
+        return randomValue(random, negative, -66, 2);
     default:
         return randomOperand(random);
     }
@@ -406,7 +428,9 @@ std::string conversions(Random& random)
     std::uint64_t bits;
     double d;
     do {
-        bits = random.next() >> (random.chance(30) ? 1 + random.between(0, 12) : 0);
+        bits = random.next();
+        if (random.chance(30))
+            bits >>= 1 + random.between(0, 12);
         if (random.chance(20))
             bits &= 0x800fffffffffffff;  // a subnormal double
         std::memcpy(&d, &bits, sizeof d);
@@ -454,8 +478,10 @@ int main(int argc, char** argv)
         if (random.chance(10))
             tiePair(random, a, b);
         out = std::to_string(i) + " " + arithmetic(a, b) + "\n";
-        out += std::to_string(i) + " " +
-               unary(roundingOperand(random), storingOperand(random), randomOperand(random)) + "\n";
+        const Extended toRound = roundingOperand(random);
+        const Extended toStore = storingOperand(random);
+        const Extended toWrite = randomOperand(random);
+        out += std::to_string(i) + " " + unary(toRound, toStore, toWrite) + "\n";
         if (i % 8 == 0)
             out += std::to_string(i) + " " + conversions(random) + "\n";
         out += std::to_string(i) + " " + text(random) + "\n";

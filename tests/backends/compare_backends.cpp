@@ -6,8 +6,9 @@
 //
 // Each command is a program and its arguments (a target program under an
 // emulator, for instance); "<cases> <seed>" are appended to both. The number
-// of cases defaults to MERVOLT_BACKEND_CASES from the environment, else to
-// the quick run below; set it to millions for a long run.
+// of cases is --cases, else the quick run below; MERVOLT_BACKEND_CASES in the
+// environment overrides both, for a long run on demand (millions take a few
+// minutes).
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,8 +85,7 @@ bool finish(Child& child, const std::string& name)
 
 int main(int argc, char** argv)
 {
-    const char* fromEnvironment = std::getenv("MERVOLT_BACKEND_CASES");
-    std::string cases = fromEnvironment && *fromEnvironment ? fromEnvironment : kQuickCases;
+    std::string cases = kQuickCases;
     std::string seed = kSeed;
     std::vector<std::vector<std::string>> commands;
     for (int i = 1; i < argc; ++i) {
@@ -103,6 +103,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (const char* longRun = std::getenv("MERVOLT_BACKEND_CASES"); longRun && *longRun)
+        cases = longRun;
     if (commands.size() != 2 || commands[0].empty() || commands[1].empty()) {
         std::fprintf(stderr, "usage: %s [--cases N] [--seed S] -- COMMAND_A... -- COMMAND_B...\n", argv[0]);
         return 2;

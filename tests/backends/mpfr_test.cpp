@@ -3,6 +3,8 @@
 // range a caller has set.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <mpfr.h>
 
 #include "mervolt/calc/extended.h"
@@ -17,9 +19,15 @@ using mervolt::calc::Extended;
 struct Range {
     mpfr_exp_t emin;
     mpfr_exp_t emax;
+    const char* name;
 };
 
-Range current() { return {mpfr_get_emin(), mpfr_get_emax()}; }
+void PrintTo(const Range& range, std::ostream* out)
+{
+    *out << range.name << " [" << range.emin << ", " << range.emax << "]";
+}
+
+Range current() { return {mpfr_get_emin(), mpfr_get_emax(), "current"}; }
 
 // Work that passes through every path: a subnormal result, an overflow, a
 // store into a subnormal double and a failed store.
@@ -64,9 +72,10 @@ TEST_P(RestoresRange, TheCallersRangeHoldsAndTheResultsDoNotChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RestoresRange,
-                         testing::Values(current(),  // MPFR's default
-                                         Range{mpfr_get_emin_min(), mpfr_get_emax_max()},
-                                         Range{-100, 100},        // narrower than a double
-                                         Range{-16444, 16384}));  // the x87 range itself
+                         testing::Values(Range{mpfr_get_emin(), mpfr_get_emax(), "Default"},
+                                         Range{mpfr_get_emin_min(), mpfr_get_emax_max(), "Widest"},
+                                         Range{-100, 100, "NarrowerThanDouble"},
+                                         Range{-16444, 16384, "X87"}),
+                         [](const testing::TestParamInfo<Range>& info) { return info.param.name; });
 
 }  // namespace
