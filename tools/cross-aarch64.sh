@@ -24,7 +24,12 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 if [[ -n "$native" ]]; then
   echo "== the random cases, native against aarch64 under qemu"
-  "$native/tests/backends/compare_backends" \
-    -- "$native/tests/backends/backend_cases" \
-    -- "${qemu[@]}" "$build/tests/backends/backend_cases"
+  if [[ -x "$native/tests/backends/compare_backends" ]]; then
+    "$native/tests/backends/compare_backends" \
+      -- "$native/tests/backends/backend_cases" \
+      -- "${qemu[@]}" "$build/tests/backends/backend_cases"
+  else
+    # Only built where the machine has both implementations (x86).
+    echo "skipped: $native has no tests/backends/compare_backends"
+  fi
 fi
