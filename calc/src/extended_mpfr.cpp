@@ -70,6 +70,7 @@ public:
     // (-1)^negative × significand × 2^exponent, which must fit the precision.
     void set(bool negative, std::uint64_t significand, long exponent)
     {
+        static_assert(Precision == kPrecision, "fills exactly the limbs of 64 bits");
         if (significand == 0) {
             mpfr_custom_init_set(value_, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0,
                                  Precision, limbs_);
@@ -87,6 +88,7 @@ public:
     // The significand as 64 bits with the leading bit on top (0 for zero).
     std::uint64_t significand() const
     {
+        static_assert(Precision == kPrecision, "reads exactly the limbs of 64 bits");
         if (mpfr_zero_p(value_))
             return 0;
         const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(value_));
