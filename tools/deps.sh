@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building and testing Mervolt need,
-# only those that are missing. Run as root.
+# Installs the Debian 12 packages that Mervolt needs, only those that are
+# missing. Run as root.
+#   tools/deps.sh run    what building and running the program needs
+#   tools/deps.sh test   that, plus everything the tests, benchmarks and
+#                        cross-builds need (the default)
 set -euo pipefail
+profile=${1:-test}
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libmpfr-dev
   fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
   xvfb xauth xdotool strace libxcb1-dev
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
 )
 
-# The aarch64 cross-build takes its arm64 libraries from Debian's multiarch.
-dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
+if [ "$profile" = test ]; then
+  packages+=("${test_packages[@]}")
+  # The aarch64 cross-build takes its arm64 libraries from Debian's multiarch.
+  dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
+fi
 
 # (A package installed for two architectures reports one status line each.)
 missing=()
