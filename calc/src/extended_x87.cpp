@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "extended_bulk.h"
+#include "extended_layout.h"
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
 
@@ -30,6 +31,15 @@ namespace {
 static_assert(sizeof(Extended) == sizeof(long double));
 
 long double native(Extended x) { return std::bit_cast<long double>(x); }
+
+// The value of an Extended that stays in memory (a table entry), loaded
+// straight from there: the same 80 bits, without a copy on the way.
+long double loaded(const Extended& x)
+{
+    long double value;
+    __asm__("fldt %1" : "=t"(value) : "m"(x));
+    return value;
+}
 
 template <typename Failure>
 [[noreturn]] void fail()
@@ -50,7 +60,30 @@ long double finite(long double result)
     return result;
 }
 
-Extended checked(long double result) { return std::bit_cast<Extended>(finite(result)); }
+// The same, as an Extended. The result is stored once, and the test reads
+// the exponent field of the stored bits (all ones for an infinity or a NaN,
+// whose significands tell them apart) in the two bytes where it lies: a
+// wider read of a value just stored in two parts would wait for the store
+// to complete.
+Extended checked(long double result)
+{
+    struct {
+        std::uint64_t significand;
+        std::uint16_t signExponent;
+    } stored;
+    __asm__("fstpt %0" : "=m"(stored) : "t"(result) : "st");
+    if ((stored.signExponent & layout::kExponentMask) == layout::kExponentMask) [[unlikely]] {
+        if (stored.significand != std::uint64_t{1} << 63)
+            fail<EInvalidOp>();
+        fail<EOverflow>();
+    }
+    struct Layout {
+        std::uint64_t significand;
+        std::uint16_t signExponent;
+        std::uint16_t unused[3];
+    };
+    return std::bit_cast<Extended>(Layout{stored.significand, stored.signExponent, {}});
+}
 
 std::int64_t roundToInteger(long double x)
 {
@@ -71,7 +104,7 @@ std::int64_t roundToInteger(long double x)
 long double applyAll(long double x, detail::Factors factors, bool divide)
 {
     for (const Extended* factor : factors)
-        x = divide ? x / native(*factor) : x * native(*factor);
+        x = divide ? x / loaded(*factor) : x * loaded(*factor);
     return x;
 }
 

@@ -1,6 +1,9 @@
 #include "mervolt/calc/numtext.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -29,14 +32,16 @@ class PowerSteps {
 public:
     explicit PowerSteps(std::int64_t n) : divide_(n < 0)
     {
-        const auto& powers = detail::powersOfTen();
+        static const detail::PowersOfTen& powers = detail::powersOfTen();
         const auto m = static_cast<std::uint64_t>(n < 0 ? -n : n);
+        std::size_t count = 0;
         if (m % 32 != 0)
-            factors_[count_++] = &powers.units[m % 32];
+            factors_[count++] = &powers.units[m % 32];
         if ((m / 32) % 16 != 0)
-            factors_[count_++] = &powers.thirtyTwos[(m / 32) % 16];
+            factors_[count++] = &powers.thirtyTwos[(m / 32) % 16];
         if (m / 512 != 0)
-            factors_[count_++] = &powers.fiveTwelves[m / 512];
+            factors_[count++] = &powers.fiveTwelves[m / 512];
+        count_ = count;
     }
 
     detail::Factors factors() const { return {factors_.data(), count_}; }
@@ -52,26 +57,64 @@ private:
 
 constexpr int kMaxExponent = 4999;
 
-// The parts of a number text, as the grammar finds them.
+// Up to this many digits, the integer they spell is below 10^19 < 2^64.
+constexpr std::size_t kDigitsThatFit = 19;
+
+// The parts of a number text, as the grammar finds them. When the text has
+// at most 19 digits, the integer they spell (integer and fraction digits in
+// one row) is taken on the way.
 struct NumberText {
     bool negative = false;
     std::string_view integerDigits;
     std::string_view fractionDigits;
     int exponent = 0;
+    std::optional<std::uint64_t> digitsValue;  // for at most 19 digits
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// Eight characters of a text as one word, the first in the lowest byte.
+std::uint64_t eightChars(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// A byte of the result is non-zero exactly where the byte of the word is no
+// digit: its high half must be 3, and its low half plus 6 must stay below 16.
+// No byte carries into the next.
+std::uint64_t nonDigitBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0;
+    constexpr std::uint64_t kLow = 0x0f0f0f0f0f0f0f0f;
+    return ((word & kHigh) ^ 0x3030303030303030) | (((word & kLow) + 0x0606060606060606) & kHigh);
+}
+
+// The value of eight digit characters: pairs, then fours, then all eight.
+std::uint64_t eightDigitsValue(std::uint64_t word)
+{
+    word -= 0x3030303030303030;
+    word = word * 10 + (word >> 8);  // the low byte of each pair: 10 × first + second
+    constexpr std::uint64_t kPairs = 0x000000ff000000ff;
+    // The pairs at bytes 0 and 4 weigh 10^6 and 10^2, those at 2 and 6 weigh 10^4 and 1.
+    return (((word & kPairs) * (100 + (std::uint64_t{1'000'000} << 32))) +
+            (((word >> 16) & kPairs) * (1 + (std::uint64_t{10'000} << 32)))) >>
+           32;
+}
 
 // A cursor over a text that never looks past its end.
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text) {}
+    explicit Scanner(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
 
-    bool atEnd() const { return pos_ == text_.size(); }
+    bool atEnd() const { return pos_ == end_; }
 
     bool take(char c)
     {
-        if (pos_ == text_.size() || text_[pos_] != c)
+        if (pos_ == end_ || *pos_ != c)
             return false;
         ++pos_;
         return true;
@@ -83,17 +126,69 @@ public:
         }
     }
 
+    // A run of digits, eight at a time where the text is long enough.
     std::string_view digits()
     {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && isDigit(text_[pos_]))
-            ++pos_;
-        return text_.substr(start, pos_ - start);
+        const char* const start = pos_;
+        skipDigits();
+        return {start, static_cast<std::size_t>(pos_ - start)};
+    }
+
+    // Digits, optionally the separator and digits: the integer and fraction
+    // digits of a number, their value taken on the way while there are at
+    // most 19 of them. The separator is found when it is present.
+    void mantissa(char separator, NumberText& number, bool& hasSeparator)
+    {
+        const char* const start = pos_;
+        const char* separatorAt = nullptr;
+        std::uint64_t value = 0;
+        // Up to 19 digits and a separator in one pass.
+        const char* const stop = pos_ + std::min<std::size_t>(end_ - pos_, kDigitsThatFit + 1);
+        const char* p = pos_;
+        for (; p != stop; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (digit <= 9) {
+                value = value * 10 + digit;
+            } else if (*p == separator && separatorAt == nullptr) {
+                separatorAt = p;
+            } else {
+                break;
+            }
+        }
+        pos_ = p;
+        if (p == stop) {  // a longer number: the rest only needs finding
+            skipDigits();
+            if (separatorAt == nullptr && take(separator)) {
+                separatorAt = pos_ - 1;
+                skipDigits();
+            }
+        }
+        hasSeparator = separatorAt != nullptr;
+        const char* const integerEnd = hasSeparator ? separatorAt : pos_;
+        number.integerDigits = {start, static_cast<std::size_t>(integerEnd - start)};
+        if (hasSeparator)
+            number.fractionDigits = {separatorAt + 1, static_cast<std::size_t>(pos_ - separatorAt - 1)};
+        if (number.integerDigits.size() + number.fractionDigits.size() <= kDigitsThatFit)
+            number.digitsValue = value;
     }
 
 private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    void skipDigits()
+    {
+        while (end_ - pos_ >= 8) {
+            const std::uint64_t others = nonDigitBytes(eightChars(pos_));
+            if (others != 0) {
+                pos_ += std::countr_zero(others) / 8;
+                return;
+            }
+            pos_ += 8;
+        }
+        while (pos_ != end_ && isDigit(*pos_))
+            ++pos_;
+    }
+
+    const char* pos_;
+    const char* end_;
 };
 
 // The exponent's digits (leading zeros allowed, none means 0) as a value of
@@ -110,33 +205,29 @@ std::optional<int> exponentValue(std::string_view digits)
 }
 
 // Blanks, sign, digits, separator and digits (at least one character of
-// the two), exponent, blanks, end; nothing for any other text.
-std::optional<NumberText> parseNumberText(std::string_view text, char separator)
+// the two), exponent, blanks, end: the parts of a number text into number,
+// or false for any other text.
+bool parseNumberText(std::string_view text, char separator, NumberText& number)
 {
     Scanner in(text);
-    NumberText number;
     in.skipBlanks();
     if (!in.take('+'))
         number.negative = in.take('-');
-    number.integerDigits = in.digits();
-    const bool hasSeparator = in.take(separator);
-    if (hasSeparator)
-        number.fractionDigits = in.digits();
+    bool hasSeparator = false;
+    in.mantissa(separator, number, hasSeparator);
     if (number.integerDigits.empty() && !hasSeparator)
-        return std::nullopt;
+        return false;
     if (in.take('E') || in.take('e')) {
         bool negativeExponent = false;
         if (!in.take('+'))
             negativeExponent = in.take('-');
         const std::optional<int> exponent = exponentValue(in.digits());
         if (!exponent)
-            return std::nullopt;
+            return false;
         number.exponent = negativeExponent ? -*exponent : *exponent;
     }
     in.skipBlanks();
-    if (!in.atEnd())
-        return std::nullopt;
-    return number;
+    return in.atEnd();
 }
 
 // All digits as one integer, built left to right: for each digit the running
@@ -144,43 +235,121 @@ std::optional<NumberText> parseNumberText(std::string_view text, char separator)
 // extended.
 //
 // While the integer fits in 64 bits both steps are exact, so that part is
-// built in an integer. Once a product reaches 2^68 its last place is worth at
-// least 32, and adding a digit (at most 9, under half of that) rounds back to
-// the product: from there on each digit only multiplies by ten.
+// built in an integer (up to 19 digits while parsing, eight digits at a time
+// here). Once a product reaches 2^68 its last place is worth at least 32,
+// and adding a digit (at most 9, under half of that) rounds back to the
+// product: from there on each digit only multiplies by ten.
 struct DigitsValue {
     std::uint64_t exact = 0;          // the integer, while it fits in 64 bits
     std::optional<Extended> rounded;  // the integer built by rounded steps, once it did not
 };
 
+// Takes digits from the front of the run into the integer while it stays
+// below 2^64.
+void accumulateExactly(std::uint64_t& value, std::string_view& digits)
+{
+    constexpr std::uint64_t kLimitForEight = (UINT64_MAX - 99'999'999) / 100'000'000;
+    constexpr std::uint64_t kLimitForOne = (UINT64_MAX - 9) / 10;
+    const char* p = digits.data();
+    const char* const end = p + digits.size();
+    while (end - p >= 8 && value <= kLimitForEight) {
+        value = value * 100'000'000 + eightDigitsValue(eightChars(p));
+        p += 8;
+    }
+    while (p != end && value <= kLimitForOne) {
+        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    digits.remove_prefix(static_cast<std::size_t>(p - digits.data()));
+}
+
+// An integer below 2^128 as two halves: the running value of the rounded
+// steps, which ends near 2^68, where the digits stop counting.
+struct Wide {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+
+Wide timesTen(Wide x)
+{
+    // 10x = 8x + 2x, with the bits shifted out of the low half carried.
+    const std::uint64_t eight = x.low << 3;
+    const std::uint64_t two = x.low << 1;
+    const std::uint64_t low = eight + two;
+    const std::uint64_t carry = (x.low >> 61) + (x.low >> 63) + (low < eight ? 1 : 0);
+    return {x.high * 10 + carry, low};
+}
+
+Wide plus(Wide x, unsigned digit)
+{
+    const std::uint64_t low = x.low + digit;
+    return {x.high + (low < digit ? 1 : 0), low};
+}
+
+// The number of bits of x beyond the 64 of the significand.
+int excessBits(Wide x) { return x.high == 0 ? 0 : 64 - std::countl_zero(x.high); }
+
+// x rounded to 64 significant bits, to nearest, ties to even: the extended
+// value nearest to x, as an integer. x is below 2^127.
+Wide nearestExtended(Wide x)
+{
+    const int n = excessBits(x);
+    if (n == 0)
+        return x;
+    std::uint64_t kept = (x.high << (64 - n)) | (x.low >> n);
+    const std::uint64_t dropped = x.low & ((std::uint64_t{1} << n) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (n - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0))
+        ++kept;
+    if (kept == 0)  // carried out of the 64 bits: the next power of two
+        return {std::uint64_t{1} << n, 0};
+    return {kept >> (64 - n), kept << n};
+}
+
+// An integer of at most 64 significant bits as the Extended it is.
+Extended toExtended(Wide x)
+{
+    const int n = excessBits(x);
+    const std::uint64_t significand = n == 0 ? x.low : (x.high << (64 - n)) | (x.low >> n);
+    return Extended::fromParts(false, significand, n);
+}
+
+// Takes digits from the front of the run by rounded steps, while a digit
+// added can still change the value; value is an extended value.
+void accumulateRounded(Wide& value, std::string_view& digits, bool& digitsCount)
+{
+    constexpr std::uint64_t k2To68High = std::uint64_t{1} << 4;
+    while (digitsCount && !digits.empty()) {
+        const Wide product = nearestExtended(timesTen(value));
+        digitsCount = product.high < k2To68High;
+        const auto digit = static_cast<unsigned>(digits.front() - '0');
+        value = digitsCount ? nearestExtended(plus(product, digit)) : product;
+        digits.remove_prefix(1);
+    }
+}
+
 DigitsValue accumulateDigits(std::string_view first, std::string_view second)
 {
-    const std::size_t count = first.size() + second.size();
-    auto digitAt = [&](std::size_t i) {
-        return (i < first.size() ? first[i] : second[i - first.size()]) - '0';
-    };
-
-    constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
     DigitsValue result;
-    std::size_t i = 0;
-    for (; i < count && result.exact <= kExactLimit; ++i)
-        result.exact = result.exact * 10 + static_cast<std::uint64_t>(digitAt(i));
-    if (i == count)
+    accumulateExactly(result.exact, first);
+    if (first.empty())
+        accumulateExactly(result.exact, second);
+    if (first.empty() && second.empty())
         return result;
 
-    Extended value = Extended::fromParts(false, result.exact, 0);
-    const Extended ten = Extended::fromInt(10);
-    const Extended digitsNoLongerCount = Extended::fromParts(false, 1, 68);
-    while (i < count) {
-        const Extended product = value * ten;
-        if (product >= digitsNoLongerCount) {
-            value = product;
-            ++i;
-            break;
-        }
-        value = product + Extended::fromInt(digitAt(i++));
-    }
-    result.rounded = detail::timesTenRepeatedly(value, count - i);
+    Wide value{0, result.exact};
+    bool digitsCount = true;
+    accumulateRounded(value, first, digitsCount);
+    accumulateRounded(value, second, digitsCount);
+    result.rounded = detail::timesTenRepeatedly(toExtended(value), first.size() + second.size());
     return result;
+}
+
+// An integer below 2^64, exact, scaled by 10^scale.
+Extended scaledInteger(bool negative, std::uint64_t integer, std::int64_t scale)
+{
+    const PowerSteps steps(scale);
+    return detail::scaleInteger(negative, integer, steps.factors(), steps.divide());
 }
 
 // The value a number text denotes; throws EOverflow when a step goes beyond
@@ -188,17 +357,18 @@ DigitsValue accumulateDigits(std::string_view first, std::string_view second)
 // nearest, ties to even, is the same on both sides of zero.
 Extended valueOf(const NumberText& number)
 {
-    const DigitsValue digits = accumulateDigits(number.integerDigits, number.fractionDigits);
     const std::int64_t scale =
         number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
+    if (number.digitsValue && scale > kScaleOfZero) [[likely]]
+        return scaledInteger(number.negative, *number.digitsValue, scale);
+
+    const DigitsValue digits = accumulateDigits(number.integerDigits, number.fractionDigits);
     if (scale <= kScaleOfZero)
         return Extended::fromParts(number.negative, 0, 0);
-    if (!digits.rounded && scale == 0)
-        return Extended::fromParts(number.negative, digits.exact, 0);
-    const PowerSteps steps(scale);
     if (!digits.rounded)
-        return detail::scaleInteger(number.negative, digits.exact, steps.factors(), steps.divide());
+        return scaledInteger(number.negative, digits.exact, scale);
     Extended value = number.negative ? -*digits.rounded : *digits.rounded;
+    const PowerSteps steps(scale);
     for (const Extended* power : steps.factors())
         value = steps.divide() ? value / *power : value * *power;
     return value;
@@ -343,11 +513,11 @@ std::string layOut(bool negative, Decimal d, char separator)
 
 Extended StrToFloat(std::string_view text, char separator)
 {
-    const std::optional<NumberText> number = parseNumberText(text, separator);
-    if (!number)
+    NumberText number;
+    if (!parseNumberText(text, separator, number))
         throw EConvertError::malformedNumber(text);
     try {
-        return valueOf(*number);
+        return valueOf(number);
     } catch (const EOverflow&) {
         throw EConvertError::malformedNumber(text);
     }
