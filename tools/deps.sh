@@ -11,7 +11,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
   libmpfr-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-crosextra-carlito fonts-liberation
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev

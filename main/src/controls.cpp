@@ -146,22 +146,31 @@ Edit::Edit(QWidget* parent) : LineEdit(parent) {}
 void Edit::setBackgroundColour(Colour colour)
 {
     background_ = colour;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, ColourOf(colour));
-    setPalette(colours);
+    applyColours();
 }
 
 void Edit::setFontColour(Colour colour)
 {
     fontColour_ = colour;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Active, QPalette::Text, ColourOf(colour));
-    colours.setColor(QPalette::Inactive, QPalette::Text, ColourOf(colour));
-    setPalette(colours);
+    applyColours();
+}
+
+void Edit::applyColours()
+{
+    const FieldColours colours = FieldColoursOf(background_, fontColour_);
+    QPalette shown = palette();
+    shown.setColor(QPalette::Base, colours.base);
+    shown.setColor(QPalette::Active, QPalette::Text, colours.text);
+    shown.setColor(QPalette::Inactive, QPalette::Text, colours.text);
+    shown.setColor(QPalette::Disabled, QPalette::Text, colours.disabledText);
+    setPalette(shown);
 }
 
 bool Edit::event(QEvent* event)
 {
+    // The desktop's theme changed: the named colours look different now.
+    if (event->type() == QEvent::ApplicationPaletteChange && (background_ || fontColour_))
+        applyColours();
     QPointer<Edit> self(this);
     const bool handled = LineEdit::event(event);
     if (self && clickPending_) {
@@ -374,11 +383,22 @@ Button::Button(QWidget* parent) : QPushButton(parent)
 
 void Button::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         click();
         return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        Q_EMIT stepped(true);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        Q_EMIT stepped(false);
+        return;
+    default:
+        QPushButton::keyPressEvent(event);
     }
-    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace mervolt::window

@@ -1,9 +1,11 @@
 #include "mervolt/window/frmzarkfeld.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 #include <map>
@@ -11,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
+#include "mervolt/calc/numtext.h"
 #include "mervolt/window/layout.h"
 
 namespace mervolt::window {
@@ -24,6 +28,16 @@ std::int32_t ticks = 0;
 namespace {
 
 const QString kTitle = QStringLiteral("Mervolt");
+const QString kFarewell = QStringLiteral("BYE BYE!");
+// The title pushed to the right: 82 blanks, then the title.
+const QString kShiftedTitle = QString(82, u' ') + kTitle;
+
+// The closing animation, in outer pixels.
+constexpr int kHeightLimit = 28;     // shrink above it, narrow below it
+constexpr int kWidthLimit = 113;     // slide down below it
+constexpr int kHeightDivisor = 1000;  // height and slide steps: n² / 1000
+constexpr int kWidthDivisor = 1500;   // width steps: n² / 1500
+constexpr std::int32_t kLastStep = 300;
 
 std::string TextOf(const QLineEdit* field)
 {
@@ -118,13 +132,17 @@ private:
 
 // ---- Construction -------------------------------------------------------------
 
-TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent)
+TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
 {
     FRMzarkfeld = this;
     setObjectName(QStringLiteral("FRMzarkfeld"));
     setWindowTitle(kTitle);
-    setFont(FontOf(kWindowFont));
-    setFixedSize(kClientSize);
+    setWindowIcon(ApplicationIcon());
+    const QScreen* where = screen();
+    scale_ = LayoutScaleFor(where ? qRound(where->logicalDotsPerInchY()) : kLayoutDpi);
+    setFont(FontOf(scale_(kWindowFont)));
+    setFixedSize(scale_(kClientSize));
+    move(kWindowPosition);
     TakeDecimalSeparator();
     localeWatcher_ = new LocaleWatcher(this);
     spentPress_ = new SpentPress(this);
@@ -147,7 +165,7 @@ TFRMzarkfeld::~TFRMzarkfeld()
 
 namespace {
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent)
+QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, LayoutScale scale)
 {
     const QString text = QString::fromUtf8(spec.text);
     switch (spec.kind) {
@@ -164,7 +182,7 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent)
     }
     case Kind::ComboBox: {
         auto* box = new ComboBox(parent);
-        box->setItemHeight(kComboItemHeight);
+        box->setItemHeight(scale(kComboItemHeight));
         for (const char* item : spec.items)
             box->addItem(QString::fromUtf8(item));
         box->setCurrentIndex(spec.itemIndex);
@@ -198,10 +216,10 @@ void TFRMzarkfeld::createControls()
     std::map<std::string_view, QWidget*> byName;
     for (const ControlSpec& spec : FormControls()) {
         QWidget* parent = spec.parent ? byName.at(spec.parent) : this;
-        QWidget* control = CreateControl(spec, parent);
+        QWidget* control = CreateControl(spec, parent, scale_);
         control->setObjectName(QString::fromUtf8(spec.name));
-        control->setGeometry(spec.rect);
-        control->setFont(FontOf(spec.font));
+        control->setGeometry(scale_(spec.rect));
+        control->setFont(FontOf(scale_(spec.font)));
         if (spec.kind != Kind::Label && spec.kind != Kind::GroupBox)
             control->setFocusPolicy(spec.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
         spec.bind(*this, control);
@@ -245,6 +263,20 @@ void TFRMzarkfeld::arrangeTabOrder()
     });
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1].control, chain[i].control);
+
+    // The same order within each parent, for the arrow keys.
+    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> byParent;
+    for (const ControlSpec& spec : FormControls()) {
+        if (spec.tab < 0)
+            continue;
+        auto* control = findChild<QWidget*>(QString::fromUtf8(spec.name));
+        byParent[control->parentWidget()].emplace_back(spec.tab, control);
+    }
+    for (auto& [parent, children] : byParent) {
+        std::sort(children.begin(), children.end());
+        for (const auto& child : children)
+            groups_[parent].push_back(child.second);
+    }
 }
 
 void TFRMzarkfeld::connectEvents()
@@ -264,6 +296,9 @@ void TFRMzarkfeld::connectEvents()
         });
     };
 
+    for (Button* button : findChildren<Button*>())
+        connect(button, &Button::stepped, this, [this, button](bool forward) { stepFrom(button, forward); });
+
     onClick(BTNumrechnen, &TFRMzarkfeld::BTNumrechnenClick);
     onClick(BTNrechnen, &TFRMzarkfeld::BTNrechnenClick);
     onTimer(Timer1, &TFRMzarkfeld::Timer1Timer);
@@ -278,6 +313,78 @@ void TFRMzarkfeld::connectEvents()
     onEditClick(EDITmmmh, &TFRMzarkfeld::EDITmmmhClick);
     onTimer(Timer2, &TFRMzarkfeld::Timer2Timer);
     connect(COBcputyp, &ComboBox::closedUp, this, [this] { run(&TFRMzarkfeld::COBcputypCloseUp, COBcputyp); });
+}
+
+void TFRMzarkfeld::stepFrom(Button* button, bool forward)
+{
+    const std::vector<QWidget*>& group = groups_.at(button->parentWidget());
+    const auto size = static_cast<std::ptrdiff_t>(group.size());
+    const std::ptrdiff_t at = std::find(group.begin(), group.end(), button) - group.begin();
+    for (std::ptrdiff_t step = 1; step < size; ++step) {
+        QWidget* next = group[static_cast<std::size_t>(((at + (forward ? step : -step)) % size + size) % size)];
+        if (next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+// ---- Outer measures -------------------------------------------------------------
+
+int TFRMzarkfeld::outerHeight() const
+{
+    return frameGeometry().height();
+}
+
+int TFRMzarkfeld::outerWidth() const
+{
+    return frameGeometry().width();
+}
+
+int TFRMzarkfeld::outerTop() const
+{
+    return frameGeometry().top();
+}
+
+void TFRMzarkfeld::setOuterHeight(int height)
+{
+    const int frame = frameGeometry().height() - this->height();
+    setMinimumSize(0, 0);
+    resize(width(), std::max(0, height - frame));
+}
+
+void TFRMzarkfeld::setOuterWidth(int width)
+{
+    const int frame = frameGeometry().width() - this->width();
+    setMinimumSize(0, 0);
+    resize(std::max(0, width - frame), height());
+}
+
+void TFRMzarkfeld::setOuterTop(int top)
+{
+    move(frameGeometry().left(), top);
+}
+
+// ---- Closing ----------------------------------------------------------------------
+
+void TFRMzarkfeld::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager: the program ends now, without the
+    // animation, or in the middle of it.
+    Timer1->stop();
+    Timer2->stop();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TFRMzarkfeld::endProgram()
+{
+    // Deleting the window takes its timers and every connection to its
+    // handlers with it, so no handler runs again while the event loop winds
+    // down; main then returns and the application object is destroyed as at
+    // any normal end.
+    delete this;
+    QCoreApplication::exit(0);
 }
 
 // ---- Dispatch -------------------------------------------------------------------
@@ -411,8 +518,7 @@ void TFRMzarkfeld::EDITratingExit(QObject*)
 
 void TFRMzarkfeld::Timer1Timer(QObject*)
 {
-    const QString shifted = QString(82, u' ') + kTitle;
-    FRMzarkfeld->setWindowTitle(FRMzarkfeld->windowTitle() != kTitle ? kTitle : shifted);
+    FRMzarkfeld->setWindowTitle(FRMzarkfeld->windowTitle() != kTitle ? kTitle : kShiftedTitle);
 }
 
 void TFRMzarkfeld::BTNhaltClick(QObject*)
@@ -420,19 +526,40 @@ void TFRMzarkfeld::BTNhaltClick(QObject*)
     ticks = 0;
     FRMzarkfeld->setEnabled(false);
     FRMzarkfeld->Timer1->stop();
-    FRMzarkfeld->setWindowTitle(QStringLiteral("BYE BYE!"));
-    FRMzarkfeld->Timer2->start();
+    FRMzarkfeld->setWindowTitle(kFarewell);
+    EnableTimer(*FRMzarkfeld->Timer2);
 }
 
-// Counts the animation's steps and ends on the last one; the window's
-// shrinking, narrowing and sliding are not done here yet.
+namespace {
+
+// n² / divisor, divided in extended precision and rounded half to even.
+int StepOf(std::int32_t square, int divisor)
+{
+    return static_cast<int>(calc::Round(calc::Extended::fromInt(square) / calc::Extended::fromInt(divisor)));
+}
+
+}  // namespace
+
+// One step of the closing animation: squash the window while it is taller
+// than the height limit, narrow it once it is lower, and let it slide down
+// once it is narrower than the width limit; each test reads the window's
+// real outer measures afresh. The steps grow with the square of the count.
 void TFRMzarkfeld::Timer2Timer(QObject*)
 {
-    ++ticks;
-    if (ticks == 300) {
-        FRMzarkfeld->Timer2->stop();
-        FRMzarkfeld->close();
-    }
+    TFRMzarkfeld& form = *FRMzarkfeld;
+    const std::int32_t n = ++ticks;
+    // n² in 32 bits, as the count is kept; n never passes the last step.
+    const auto square = static_cast<std::int32_t>(std::int64_t{n} * n);
+    const int heightStep = StepOf(square, kHeightDivisor);
+    const int widthStep = StepOf(square, kWidthDivisor);
+    if (form.outerHeight() > kHeightLimit)
+        form.setOuterHeight(form.outerHeight() - heightStep);
+    if (form.outerHeight() < kHeightLimit)
+        form.setOuterWidth(form.outerWidth() - widthStep);
+    if (form.outerWidth() < kWidthLimit)
+        form.setOuterTop(form.outerTop() + heightStep);
+    if (ticks == kLastStep)
+        form.endProgram();
 }
 
 }  // namespace mervolt::window

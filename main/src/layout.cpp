@@ -1,5 +1,6 @@
 #include "mervolt/window/layout.h"
 
+#include <QFontMetrics>
 #include <QTimer>
 #include <QWidget>
 
@@ -105,10 +106,10 @@ const ControlSpec kControls[] = {
 {"EDITpci",      Kind::Output,   "GBOXcpu",   {152, 136, 49, 21},   kSans11Bold,  7,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITpci>},
 {"EDITabwaerme", Kind::Output,   "GBOXcpu",   {224, 136, 49, 21},   kSans11Bold,  8,  false, "",                        kNone, kNoItems,  kNone, BindControl<&F::EDITabwaerme>},
 
-{"Label9",       Kind::Label,    nullptr,     {8, 400, 83, 13},     kWindowFont,  kNone, false, "by the Mervolt authors", kNone, kNoItems, kNone, BindControl<&F::Label9>},
+{"Label9",       Kind::Label,    nullptr,     {8, 400, 83, 13},     kWindowFont,  kNone, false, "© Mervolt authors",    kNone, kNoItems,  kNone, BindControl<&F::Label9>},
 {"BTNhalt",      Kind::Button,   nullptr,     {114, 400, 69, 27},   kWindowFont,  4,  true,  "Close",                   kNone, kNoItems,  kNone, BindControl<&F::BTNhalt>},
 {"Label10",      Kind::Label,    nullptr,     {232, 400, 56, 13},   kWindowFont,  kNone, false, " Version 1.4",         kNone, kNoItems,  kNone, BindControl<&F::Label10>},
-{"Label20",      Kind::Label,    nullptr,     {8, 416, 55, 12},     kSmall9,      kNone, false, "Bugs: project issue tracker", kNone, kNoItems, kNone, BindControl<&F::Label20>},
+{"Label20",      Kind::Label,    nullptr,     {8, 416, 55, 12},     kSmall9,      kNone, false, "Issue tracker",        kNone, kNoItems,  kNone, BindControl<&F::Label20>},
 };
 
 const TimerSpec kTimers[] = {
@@ -127,6 +128,17 @@ std::span<const ControlSpec> FormControls()
 std::span<const TimerSpec> FormTimers()
 {
     return kTimers;
+}
+
+LayoutScale LayoutScaleFor(int logicalDpi)
+{
+    FontSpec font = kWindowFont;
+    if (logicalDpi != kLayoutDpi)
+        font.pixelSize = font.pixelSize * logicalDpi / kLayoutDpi;
+    const int textHeight = QFontMetrics(FontOf(font)).boundingRect(QStringLiteral("0")).height();
+    if (textHeight <= 0)
+        return {};  // no font to measure: as laid out
+    return {textHeight, kLayoutTextHeight};
 }
 
 }  // namespace mervolt::window

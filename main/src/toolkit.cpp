@@ -5,8 +5,21 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QStringList>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "mervolt/calc/failures.h"
+
+// The icon pictures are compiled into the window's static library, whose
+// resources are registered only when asked for (from the global namespace).
+static void RegisterIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace mervolt::window {
 
@@ -30,6 +43,58 @@ QColor ColourOf(Colour colour)
     return {};
 }
 
+namespace {
+
+// Readable text on a background, and greyed text that can still be read.
+constexpr double kReadableContrast = 4.5;
+constexpr double kGreyedContrast = 3.0;
+
+double LuminanceOf(const QColor& colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.03928f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+// The desktop's field text where it reads on the background, else black or
+// white, whichever reads better.
+QColor ReadableOn(const QColor& background, const QPalette& desktop)
+{
+    const QColor fieldText = desktop.color(QPalette::Active, QPalette::Text);
+    if (ContrastOf(fieldText, background) >= kReadableContrast)
+        return fieldText;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return ContrastOf(black, background) >= ContrastOf(white, background) ? black : white;
+}
+
+}  // namespace
+
+double ContrastOf(const QColor& a, const QColor& b)
+{
+    const double la = LuminanceOf(a);
+    const double lb = LuminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+FieldColours FieldColoursOf(std::optional<Colour> background, std::optional<Colour> font)
+{
+    const QPalette desktop = QApplication::palette();
+    FieldColours colours;
+    colours.base = background ? ColourOf(*background) : desktop.color(QPalette::Active, QPalette::Base);
+    colours.text = font ? ColourOf(*font) : desktop.color(QPalette::Active, QPalette::Text);
+    if (ContrastOf(colours.text, colours.base) < kReadableContrast)
+        colours.text = ReadableOn(colours.base, desktop);
+    colours.disabledText = desktop.color(QPalette::Disabled, QPalette::Text);
+    if (ContrastOf(colours.disabledText, colours.base) < kGreyedContrast)
+        colours.disabledText = ColourOf(Colour::clGray);
+    if (ContrastOf(colours.disabledText, colours.base) < kGreyedContrast)
+        colours.disabledText = ReadableOn(colours.base, desktop);
+    return colours;
+}
+
 // ---- Fonts.
 
 namespace {
@@ -38,11 +103,15 @@ QString FamilyOf(Face face)
 {
     switch (face) {
     case Face::Window:
+        return QStringLiteral("Carlito");
     case Face::Small:
-        return QStringLiteral("DejaVu Sans");
+        return QStringLiteral("Liberation Sans");
     }
     return {};
 }
+
+// The window face's tracking: pixels per character at 11 px.
+constexpr qreal kWindowTracking = -0.3;
 
 }  // namespace
 
@@ -51,7 +120,48 @@ QFont FontOf(FontSpec spec)
     QFont font(FamilyOf(spec.face));
     font.setPixelSize(spec.pixelSize);
     font.setBold(spec.bold);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    if (spec.face == Face::Window)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, kWindowTracking * spec.pixelSize / 11);
     return font;
+}
+
+// ---- Style.
+
+void UseLayoutStyle()
+{
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+}
+
+// ---- Timers.
+
+namespace {
+
+TimerStarter& timerStarter()
+{
+    static TimerStarter starter;
+    return starter;
+}
+
+}  // namespace
+
+void EnableTimer(QTimer& timer)
+{
+    bool running = false;
+    if (const TimerStarter& starter = timerStarter()) {
+        running = starter(timer);
+    } else {
+        timer.start();
+        running = timer.isActive();
+    }
+    if (!running)
+        throw calc::EOutOfResources();
+}
+
+TimerStarter SetTimerStarter(TimerStarter starter)
+{
+    return std::exchange(timerStarter(), std::move(starter));
 }
 
 // ---- Decimal separator.
@@ -123,6 +233,17 @@ void SetApplicationTitle(const QString& text)
     title() = {text, true};
 }
 
+// ---- Application icon.
+
+QIcon ApplicationIcon()
+{
+    RegisterIconResources();
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/mervolt-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 // ---- Error report.
 
 void ShowErrorReport(QWidget* owner, std::string_view message)
@@ -131,6 +252,23 @@ void ShowErrorReport(QWidget* owner, std::string_view message)
                     QString::fromStdString(calc::ReportText(message)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// ---- Display platform.
+
+std::optional<QString> SessionPlatform(const Environment& environment, const QStringList& arguments)
+{
+    if (!environment("QT_QPA_PLATFORM").isEmpty())
+        return std::nullopt;
+    // Qt takes "-platform NAME", also with two dashes.
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments.at(i) == u"-platform" || arguments.at(i) == u"--platform")
+            return std::nullopt;
+    const bool wayland = !environment("WAYLAND_DISPLAY").isEmpty() ||
+                         environment("XDG_SESSION_TYPE").compare(u"wayland", Qt::CaseInsensitive) == 0;
+    if (!wayland || environment("DISPLAY").isEmpty())
+        return std::nullopt;
+    return QStringLiteral("xcb");
 }
 
 }  // namespace mervolt::window

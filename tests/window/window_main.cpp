@@ -1,5 +1,6 @@
 // Runs the window tests inside one QApplication, on the offscreen platform
-// unless another one is asked for, under an English locale.
+// unless another one is asked for, under an English locale, in the style the
+// program draws its window in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication application(argc, argv);
+    mervolt::window::UseLayoutStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

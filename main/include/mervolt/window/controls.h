@@ -11,6 +11,9 @@
 //   ComboBox   closedUp(): the list closed, picked or not, however it was
 //                closed; by then a picked item is the current one.
 //   Button     clicked(): mouse, Space, or Enter while it has the focus.
+//              stepped(forward): an arrow key while it has the focus (Right
+//                and Down forward, Left and Up back); the window moves the
+//                focus to the neighbour in the button's group.
 //
 // Edit fields and the combo boxes' edit parts share a typing limit that
 // restricts only what the user types, pastes or drops.
@@ -70,7 +73,8 @@ public:
     explicit Edit(QWidget* parent = nullptr);
 
     // Background and font colour by name; the font colour applies while the
-    // field is enabled (a disabled field shows its text greyed).
+    // field is enabled (a disabled field shows its text greyed). What they
+    // look like on the desktop's theme: see FieldColoursOf.
     void setBackgroundColour(Colour colour);
     void setFontColour(Colour colour);
     std::optional<Colour> backgroundColour() const { return background_; }
@@ -89,6 +93,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void applyColours();
+
     std::optional<Colour> background_;
     std::optional<Colour> fontColour_;
     bool leftPressed_ = false;   // a left press inside that may become a click
@@ -140,6 +146,9 @@ class Button : public QPushButton {
 
 public:
     explicit Button(QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void stepped(bool forward);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,12 @@
 // through one dispatch that turns a failure of the calculation into the
 // error report; the window then goes on as before, with the fields the
 // handler wrote before the failure keeping their texts.
+//
+// The window has a title bar and a fixed border, no caption buttons and no
+// system menu. Its own "Close" button freezes it and plays the closing
+// animation, at whose last step the window is destroyed and the event loop
+// ends with status 0. Closed by the window manager instead, it ends the event
+// loop at once, also during the animation.
 #pragma once
 
 #include <QGroupBox>
@@ -13,9 +19,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "mervolt/calc/calculators.h"
 #include "mervolt/window/controls.h"
+#include "mervolt/window/layout.h"
 
 namespace mervolt::window {
 
@@ -24,9 +33,27 @@ class TFRMzarkfeld : public QWidget {
 
 public:
     // Builds the window from its table, in its initial state, and makes it
-    // the process-wide FRMzarkfeld.
+    // the process-wide FRMzarkfeld. The window ends the program itself at
+    // the end of its closing animation, deleting itself: create it with new
+    // where that can happen.
     explicit TFRMzarkfeld(QWidget* parent = nullptr);
     ~TFRMzarkfeld() override;
+
+    // The window's flags: a title bar, no caption buttons, no system menu.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+    // The factor the layout was built with on this screen.
+    LayoutScale layoutScale() const { return scale_; }
+
+    // The window's outer measures in pixels, frame and title bar included,
+    // as the platform reports them now. Setting one lifts the window's fixed
+    // size: only the user may not resize it.
+    int outerHeight() const;
+    int outerWidth() const;
+    int outerTop() const;
+    void setOuterHeight(int height);
+    void setOuterWidth(int width);
+    void setOuterTop(int top);
 
     // The controls, in declaration order.
     Edit* EDITns = nullptr;
@@ -97,6 +124,9 @@ public:
     void Timer2Timer(QObject* Sender);
     void COBcputypCloseUp(QObject* Sender);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     using Handler = void (TFRMzarkfeld::*)(QObject* Sender);
     class SpentPress;
@@ -104,6 +134,13 @@ private:
     void createControls();
     void arrangeTabOrder();
     void connectEvents();
+
+    // Moves the focus from a button to the next (or previous) control of its
+    // group that can take it, wrapping around within the group.
+    void stepFrom(Button* button, bool forward);
+    // The end of the closing animation: the window goes, with its controls
+    // and timers, and the event loop ends with status 0.
+    void endProgram();
 
     // Runs a handler; a failure it throws ends it and shows the error
     // report. Returns false when that happened.
@@ -117,6 +154,9 @@ private:
     void activatePair(Edit* active, Edit* partner);
     void convertPair(Edit* left, Edit* partner, calc::Conversion direction);
 
+    LayoutScale scale_;
+    // Each parent's children in tab order, also those without a tab stop.
+    std::map<QWidget*, std::vector<QWidget*>> groups_;
     SpentPress* spentPress_ = nullptr;
     QObject* localeWatcher_ = nullptr;
 };

@@ -4,9 +4,16 @@
 // Rectangles are relative to the parent's client area, in pixels at 96 dpi;
 // a group box's client area starts at its own top-left corner. Fonts are
 // pixel sizes. The tab order runs through the window's children by their
-// tab positions and, within each group box, through its children likewise.
+// tab positions and, within each group box, through its children likewise;
+// the arrow keys step from a button through its own parent's children in the
+// same order, also to those that Tab skips.
+//
+// The layout was made for a text height of 13 pixels at 96 dpi. A window
+// built where the window font's text is taller or shorter scales every
+// rectangle, font and its client size by one factor (LayoutScale).
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -57,7 +64,39 @@ std::span<const ControlSpec> FormControls();
 std::span<const TimerSpec> FormTimers();
 
 inline constexpr QSize kClientSize{297, 429};
+// The window's outer top-left corner, frame included; it is not centred.
+inline constexpr QPoint kWindowPosition{491, 198};
 inline constexpr int kComboItemHeight = 13;
 inline constexpr FontSpec kWindowFont{Face::Window, 11, false};
+
+// The resolution and text height the layout was made for.
+inline constexpr int kLayoutDpi = 96;
+inline constexpr int kLayoutTextHeight = 13;
+
+// One factor for every position, size and font of the layout, applied as
+// integer multiply-then-divide: value * numerator / denominator.
+struct LayoutScale {
+    int numerator = kLayoutTextHeight;
+    int denominator = kLayoutTextHeight;
+
+    int operator()(int value) const { return value * numerator / denominator; }
+    QSize operator()(QSize size) const { return {(*this)(size.width()), (*this)(size.height())}; }
+    QRect operator()(const QRect& rect) const
+    {
+        return {(*this)(rect.x()), (*this)(rect.y()), (*this)(rect.width()), (*this)(rect.height())};
+    }
+    FontSpec operator()(FontSpec font) const
+    {
+        font.pixelSize = (*this)(font.pixelSize);
+        return font;
+    }
+    bool isIdentity() const { return numerator == denominator; }
+};
+
+// The scale on a screen of the given logical dpi: off 96 dpi the window
+// font's pixel size is first scaled by dpi / 96; then the text height of "0"
+// in that font over 13. At 96 dpi, with a window font whose text is 13 high,
+// nothing is scaled.
+LayoutScale LayoutScaleFor(int logicalDpi);
 
 }  // namespace mervolt::window
