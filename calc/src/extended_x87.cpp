@@ -11,11 +11,14 @@
 // folding (a folded 1/0 is still an infinity), and it needs none of the
 // status-word instructions, which cost more than the arithmetic. The sticky
 // status flags are cleared on every failure, so none stays pending.
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <stdexcept>
+#include <utility>
 
 #include "extended_bulk.h"
 #include "extended_layout.h"
@@ -29,6 +32,23 @@ namespace mervolt::calc {
 namespace {
 
 static_assert(sizeof(Extended) == sizeof(long double));
+
+// The 80 bits of an Extended, as the layout has them.
+struct Bits {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    unsigned char unused[6];  // where the layout has no bits
+
+    // Read field by field, which leaves a value passed in registers there.
+    static Bits of(const Extended& x)
+    {
+        Bits bits{};
+        std::memcpy(&bits.significand, &x, sizeof bits.significand);
+        std::memcpy(&bits.signExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof bits.significand,
+                    sizeof bits.signExponent);
+        return bits;
+    }
+};
 
 long double native(Extended x) { return std::bit_cast<long double>(x); }
 
@@ -77,12 +97,7 @@ Extended checked(long double result)
             fail<EInvalidOp>();
         fail<EOverflow>();
     }
-    struct Layout {
-        std::uint64_t significand;
-        std::uint16_t signExponent;
-        std::uint16_t unused[3];
-    };
-    return std::bit_cast<Extended>(Layout{stored.significand, stored.signExponent, {}});
+    return std::bit_cast<Extended>(Bits{stored.significand, stored.signExponent, {}});
 }
 
 std::int64_t roundToInteger(long double x)
@@ -108,6 +123,175 @@ long double applyAll(long double x, detail::Factors factors, bool divide)
     return x;
 }
 
+// ---- Multiplying by ten many times
+//
+// For a normal value s × 2^e (s the 64-bit significand, top bit set),
+// value × 10 = 5s × 2^(e + 1), and 5s, below 2^67, is rounded to 64 bits by
+// dropping r = 2 bits when 5s < 2^66 and r = 3 bits otherwise. The unit
+// takes one rounded multiply per step, each waiting for the one before; the
+// same roundings done on the significand in integers can take several steps
+// at once:
+//
+// With r1 … rK fixed and R their sum, K steps give 5^K × (s >> R) plus a
+// small carry that depends on the low R + 1 bits of s alone: each step's
+// rounding looks only at the bits it drops and at the parity of what it
+// keeps. And which r1 … rK apply depends on s through K thresholds: for the
+// significands between two of them the pattern is the same. So the carry is
+// a table, one row per pattern, and a block of K steps is a few compares, a
+// shift, a multiply, a look-up and an add.
+
+// The significand of 5s rounded to nearest, ties to even, r bits dropped.
+// Any s < 2^64 / 5 × 2^r; for a significand, r is what lostBits gives.
+constexpr std::uint64_t timesFiveRounded(std::uint64_t s, int r)
+{
+    const std::uint64_t mask = (std::uint64_t{1} << r) - 1;
+    const std::uint64_t low = 5 * (s & mask);
+    const std::uint64_t kept = 5 * (s >> r) + (low >> r);
+    const std::uint64_t dropped = low & mask;
+    const std::uint64_t half = std::uint64_t{1} << (r - 1);
+    return kept + ((dropped > half || (dropped == half && (kept & 1) != 0)) ? 1 : 0);
+}
+
+// From this significand on, 5s reaches 2^66: ceil(2^66 / 5).
+constexpr std::uint64_t kDropsThree = 4 * (UINT64_MAX / 5) + 1;
+static_assert(kDropsThree % 4 == 1 && 5 * (kDropsThree - 1) == 0 - std::uint64_t{4});
+
+constexpr int lostBits(std::uint64_t significand) { return significand >= kDropsThree ? 3 : 2; }
+
+// The bits dropped by K steps from significand s, one bit per step (1 for r = 3).
+template <int K>
+constexpr unsigned dropPattern(std::uint64_t s)
+{
+    unsigned pattern = 0;
+    for (int i = 0; i < K; ++i) {
+        const int r = lostBits(s);
+        pattern |= (r == 3 ? 1u : 0u) << i;
+        s = timesFiveRounded(s, r);
+    }
+    return pattern;
+}
+
+constexpr std::uint64_t powerOfFive(int k) { return k == 0 ? 1 : 5 * powerOfFive(k - 1); }
+
+// K steps at once. The significands from 2^63 up fall into K + 1 runs, each
+// with one pattern of dropped bits: run i starts at first[i] and drops
+// lost[i] bits in all.
+template <int K>
+struct Block {
+    static constexpr int kRuns = K + 1;
+    std::array<std::uint64_t, kRuns> first{};
+    std::array<unsigned, kRuns> pattern{};
+    std::array<int, kRuns> lost{};
+};
+
+template <int K>
+constexpr Block<K> findRuns()
+{
+    Block<K> block;
+    std::uint64_t s = std::uint64_t{1} << 63;
+    int runs = 0;
+    for (;;) {
+        const unsigned pattern = dropPattern<K>(s);
+        if (runs == Block<K>::kRuns)
+            throw "more runs than expected";  // not a constant expression: stops the build
+        block.first[runs] = s;
+        block.pattern[runs] = pattern;
+        block.lost[runs] = 0;
+        for (int i = 0; i < K; ++i)
+            block.lost[runs] += (pattern >> i & 1) != 0 ? 3 : 2;
+        ++runs;
+        if (dropPattern<K>(UINT64_MAX) == pattern)
+            break;
+        // Within a run the steps only grow with s, so each threshold is
+        // crossed once: the run ends where the pattern first changes.
+        std::uint64_t inRun = s;
+        std::uint64_t beyond = UINT64_MAX;
+        while (beyond - inRun > 1) {
+            const std::uint64_t middle = inRun + (beyond - inRun) / 2;
+            (dropPattern<K>(middle) == pattern ? inRun : beyond) = middle;
+        }
+        s = beyond;
+    }
+    if (runs != Block<K>::kRuns)
+        throw "fewer runs than expected";
+    return block;
+}
+
+template <int K>
+constexpr int maxLost(const Block<K>& block)
+{
+    int most = 0;
+    for (const int lost : block.lost)
+        most = lost > most ? lost : most;
+    return most;
+}
+
+// The carries of a block: for run i and the low bits b of s,
+// K steps(s) = 5^K × (s >> lost[i]) + carry[i][b].
+template <int K, int IndexBits>
+constexpr auto carryTable(const Block<K>& block)
+{
+    std::array<std::array<std::uint16_t, std::size_t{1} << IndexBits>, Block<K>::kRuns> carries{};
+    for (int run = 0; run < Block<K>::kRuns; ++run) {
+        for (std::uint64_t low = 0; low < (std::uint64_t{1} << IndexBits); ++low) {
+            std::uint64_t s = low;
+            for (int i = 0; i < K; ++i)
+                s = timesFiveRounded(s, (block.pattern[run] >> i & 1) != 0 ? 3 : 2);
+            const std::uint64_t carry = s - powerOfFive(K) * (low >> block.lost[run]);
+            if (carry > UINT16_MAX)
+                throw "carry too large";
+            carries[run][low] = static_cast<std::uint16_t>(carry);
+        }
+    }
+    return carries;
+}
+
+constexpr int kBlockSteps = 4;
+constexpr Block<kBlockSteps> kBlock = findRuns<kBlockSteps>();
+constexpr int kCarryIndexBits = maxLost(kBlock) + 1;
+constexpr auto kCarries = carryTable<kBlockSteps, kCarryIndexBits>(kBlock);
+
+// The runs drop the same number of bits up to one of them, and one more
+// from there on: the shift needs one compare, not the run.
+constexpr int kFewestLost = kBlock.lost[0];
+constexpr std::size_t kFirstRunLosingMore = [] {
+    std::size_t run = 0;
+    while (run < kBlock.lost.size() && kBlock.lost[run] == kFewestLost)
+        ++run;
+    for (std::size_t i = run; i < kBlock.lost.size(); ++i)
+        if (kBlock.lost[i] != kFewestLost + 1)
+            throw "the bits dropped differ by more than one";
+    return run;
+}();
+
+// Which run s falls in: the number of run starts after the first that it
+// has reached, added in pairs to keep the chain of additions short.
+template <std::size_t... I>
+std::size_t runOf(std::uint64_t s, std::index_sequence<I...>)
+{
+    return (... + static_cast<std::size_t>(s >= kBlock.first[I + 1]));
+}
+
+// The significand s (top bit set) and exponent e of a value, multiplied by
+// ten count times; the exponent grows without bound.
+void timesTenOnSignificand(std::uint64_t& s, long& e, std::size_t count)
+{
+    constexpr std::uint64_t kFiveToK = powerOfFive(kBlockSteps);
+    constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kCarryIndexBits) - 1;
+    const std::uint64_t losesMoreFrom = kBlock.first[kFirstRunLosingMore];
+    for (; count >= kBlockSteps; count -= kBlockSteps) {
+        const std::size_t run = runOf(s, std::make_index_sequence<Block<kBlockSteps>::kRuns - 1>());
+        const int lost = kFewestLost + (s >= losesMoreFrom ? 1 : 0);
+        s = kFiveToK * (s >> lost) + kCarries[run][s & kIndexMask];
+        e += kBlockSteps + lost;
+    }
+    for (; count > 0; --count) {
+        const int r = lostBits(s);
+        s = timesFiveRounded(s, r);
+        e += 1 + r;
+    }
+}
+
 }  // namespace
 
 Extended Extended::fromInt(std::int64_t value)
@@ -128,13 +312,14 @@ Extended operator*(Extended a, Extended b) { return checked(native(a) * native(b
 
 Extended operator/(Extended a, Extended b)
 {
-    const long double result = native(a) / native(b);
-    if (b.isZero()) [[unlikely]] {
-        if (a.isZero())
+    // The divisor is looked at first, in the bits at hand: a quotient held
+    // in the unit across a call would have to be stored and loaded again.
+    if (Bits::of(b).significand == 0) [[unlikely]] {
+        if (Bits::of(a).significand == 0)
             fail<EInvalidOp>();  // 0 ÷ 0
         fail<EZeroDivide>();
     }
-    return checked(result);
+    return checked(native(a) / native(b));
 }
 
 bool operator==(Extended a, Extended b) { return native(a) == native(b); }
@@ -157,13 +342,30 @@ namespace detail {
 
 Extended timesTenRepeatedly(Extended value, std::size_t count)
 {
-    long double x = native(value);
-    for (std::size_t i = 0; i < count; ++i) {
-        x *= 10;
-        if ((i & 1023) == 1023 && std::isinf(x))
-            break;  // overflowed already; spare the rest of a very long text
+    const Bits bits = Bits::of(value);
+    const int biased = bits.signExponent & layout::kExponentMask;
+    if (biased == 0) {  // zero or subnormal
+        long double x = native(value);
+        for (std::size_t i = 0; i < count; ++i) {
+            x *= 10;
+            if ((i & 1023) == 1023 && std::isinf(x))
+                break;  // overflowed already; spare the rest of a very long text
+        }
+        return checked(x);
     }
-    return checked(x);
+    // Each step at least multiplies by 8: past this many, the value has
+    // certainly overflowed.
+    constexpr long kLargestExponent = layout::kMaxBiasedExponent - layout::kBias - (layout::kSignificandBits - 1);
+    constexpr int kExponentOffset = layout::kBias + (layout::kSignificandBits - 1);
+    long exponent = biased - kExponentOffset;
+    if (count > static_cast<std::size_t>(kLargestExponent - exponent) / 3 + 1)
+        fail<EOverflow>();
+    std::uint64_t significand = bits.significand;
+    timesTenOnSignificand(significand, exponent, count);
+    if (exponent > kLargestExponent)
+        fail<EOverflow>();
+    const auto signExponent = static_cast<std::uint16_t>((bits.signExponent & layout::kSignBit) | (exponent + kExponentOffset));
+    return std::bit_cast<Extended>(Bits{significand, signExponent, {}});
 }
 
 Extended scaleInteger(bool negative, std::uint64_t integer, Factors factors, bool divide)

@@ -1,0 +1,205 @@
+// Reading takes shortcuts through the rounded steps of its rules: the digits
+// in one integer while they fit, a two-word integer up to 2^68, many
+// multiplications by ten at once on the significand. Each is checked here
+// against the plain steps through the public operations, on random inputs
+// with fixed seeds and at the places where the shortcuts change course.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extended_bulk.h"
+#include "extended_text.h"
+#include "mervolt/calc/failures.h"
+#include "mervolt/calc/numtext.h"
+#include "powers_of_ten.h"
+
+using namespace mervolt::calc;
+using mervolt::calc::testing::hexText;
+
+namespace {
+
+Extended ext(std::int64_t v) { return Extended::fromInt(v); }
+
+// value × 10, count times, one rounded multiply each; nothing on overflow.
+std::optional<Extended> timesTenStepByStep(Extended value, std::size_t count)
+{
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            value = value * ext(10);
+        return value;
+    } catch (const EOverflow&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Extended> timesTenAtOnce(Extended value, std::size_t count)
+{
+    try {
+        return detail::timesTenRepeatedly(value, count);
+    } catch (const EOverflow&) {
+        return std::nullopt;
+    }
+}
+
+std::string described(const std::optional<Extended>& x) { return x ? hexText(*x) : "overflow"; }
+
+void expectSameSteps(Extended value, std::size_t count)
+{
+    SCOPED_TRACE(hexText(value) + " x 10^" + std::to_string(count));
+    EXPECT_EQ(described(timesTenAtOnce(value, count)), described(timesTenStepByStep(value, count)));
+}
+
+// Significands near ceil(2^e / 5^j), the e that puts it at 2^63 or above:
+// where j multiplications by five cross a power of two, so where the number
+// of bits the steps drop changes.
+std::vector<std::uint64_t> significandsWhereStepsChange()
+{
+    std::vector<std::uint64_t> result;
+    std::uint64_t fiveToJ = 1;
+    for (int j = 1; j <= 12; ++j) {
+        fiveToJ *= 5;
+        // 2^e / 5^j by long division, one bit of e at a time, until the
+        // quotient reaches 2^63.
+        std::uint64_t quotient = 0;
+        std::uint64_t remainder = 1;
+        while (quotient >> 63 == 0) {
+            quotient <<= 1;
+            remainder <<= 1;
+            if (remainder >= fiveToJ) {
+                remainder -= fiveToJ;
+                quotient |= 1;
+            }
+        }
+        const std::uint64_t ceiling = quotient + (remainder != 0 ? 1 : 0);
+        for (std::uint64_t s = ceiling - 3; s != ceiling + 4 && s >= ceiling - 3; ++s)
+            if (s >> 63 != 0)
+                result.push_back(s);
+    }
+    return result;
+}
+
+TEST(ReadingSteps, TimesTenManyTimesIsEachStepRounded)
+{
+    // Around every change in the bits dropped, for every count up to a few
+    // blocks of steps.
+    for (const std::uint64_t s : significandsWhereStepsChange()) {
+        for (std::size_t count = 0; count <= 13; ++count)
+            expectSameSteps(Extended::fromParts(false, s, 5), count);
+    }
+
+    // Random significands, counts and signs.
+    std::mt19937_64 random(68);
+    std::uniform_int_distribution<std::size_t> countOf(0, 60);
+    std::uniform_int_distribution<int> exponentOf(-16000, 16000);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t s = random() | std::uint64_t{1} << 63;
+        const bool negative = (random() & 1) != 0;
+        // Mostly values as reading has them, at 2^68 and above.
+        const int exponent = i % 4 == 0 ? exponentOf(random) : 5 + static_cast<int>(random() % 64);
+        expectSameSteps(Extended::fromParts(negative, s, exponent), countOf(random));
+    }
+}
+
+TEST(ReadingSteps, TimesTenManyTimesOverflowsWhereTheStepsDo)
+{
+    // Values whose last few steps reach the largest finite value or pass it.
+    std::mt19937_64 random(4932);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t s = random() | std::uint64_t{1} << 63;
+        const auto count = static_cast<std::size_t>(random() % 40);
+        // 10^count is about 2^(3.32 count): start just below or above where
+        // that lands on the top of the range.
+        const int exponent =
+            std::min(16320, 16320 - static_cast<int>(count * 3322 / 1000) + static_cast<int>(random() % 7) - 3);
+        expectSameSteps(Extended::fromParts(false, s, exponent), count);
+    }
+    const Extended largest = Extended::fromParts(false, ~std::uint64_t{0}, 16320);
+    expectSameSteps(largest, 0);
+    expectSameSteps(largest, 1);
+    EXPECT_FALSE(timesTenAtOnce(ext(1), 1'000'000'000));
+    EXPECT_FALSE(timesTenAtOnce(ext(-1), 1'000'000'000));
+}
+
+TEST(ReadingSteps, TimesTenManyTimesOfZeroAndSubnormalValues)
+{
+    EXPECT_EQ(hexText(*timesTenAtOnce(Extended(), 100)), hexText(Extended()));
+    EXPECT_EQ(hexText(*timesTenAtOnce(-Extended(), 100)), hexText(-Extended()));
+    const Extended tiny = Extended::fromParts(false, 12345, -16445);
+    for (std::size_t count : {0, 1, 7, 30, 4000, 5000})
+        expectSameSteps(tiny, count);
+}
+
+// The value of a number text by its rules, taken literally: each digit a
+// rounded multiply and add, then the powers of ten one by one, the sign last
+// (rounding is the same on both sides of zero). Nothing on overflow.
+std::optional<Extended> readByTheRules(bool negative, std::string_view digits, int fractionCount, int exponent)
+{
+    try {
+        Extended value;
+        for (const char c : digits)
+            value = value * ext(10) + ext(c - '0');
+        const int scale = exponent - fractionCount;
+        if (scale <= -5120)
+            return negative ? -Extended() : Extended();
+        const auto& powers = detail::powersOfTen();
+        const int m = std::abs(scale);
+        auto apply = [&](const Extended& power) { value = scale < 0 ? value / power : value * power; };
+        if (m % 32 != 0)
+            apply(powers.units[m % 32]);
+        if ((m / 32) % 16 != 0)
+            apply(powers.thirtyTwos[(m / 32) % 16]);
+        if (m / 512 != 0)
+            apply(powers.fiveTwelves[m / 512]);
+        return negative ? -value : value;
+    } catch (const EOverflow&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Extended> read(const std::string& text)
+{
+    try {
+        return StrToFloat(text, '.');
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+TEST(ReadingSteps, RandomTextsReadAsTheirRulesSay)
+{
+    std::mt19937_64 random(2024);
+    // Digit counts on both sides of 19 (one integer), of 2^64 and 2^68 (the
+    // two-word steps) and well beyond (many steps at once).
+    const std::vector<std::pair<int, int>> countRanges = {{1, 19}, {18, 22}, {20, 30}, {30, 120}};
+    std::uniform_int_distribution<int> digitOf(0, 9);
+    for (int i = 0; i < 6000; ++i) {
+        const auto [fewest, most] = countRanges[static_cast<std::size_t>(i) % countRanges.size()];
+        const int count = std::uniform_int_distribution<int>(fewest, most)(random);
+        std::string digits;
+        const int leadingZeros = i % 7 == 0 ? static_cast<int>(random() % 25) : 0;
+        digits.append(static_cast<std::size_t>(leadingZeros), '0');
+        for (int d = 0; d < count; ++d)
+            digits += static_cast<char>('0' + digitOf(random));
+        const auto fractionCount = static_cast<int>(random() % (digits.size() + 1));
+        const int exponent = i % 10 == 0 ? std::uniform_int_distribution<int>(-4999, 4999)(random)
+                                         : std::uniform_int_distribution<int>(-60, 60)(random);
+        const bool negative = (random() & 1) != 0;
+
+        const std::size_t integerCount = digits.size() - static_cast<std::size_t>(fractionCount);
+        std::string text = negative ? "-" : "";
+        text += digits.substr(0, integerCount) + "." + digits.substr(integerCount);
+        if (exponent != 0 || i % 3 == 0)
+            text += "e" + std::to_string(exponent);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(described(read(text)), described(readByTheRules(negative, digits, fractionCount, exponent)));
+    }
+}
+
+}  // namespace
