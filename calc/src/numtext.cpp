@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 #include <stdexcept>
 
 #include "extended_bulk.h"
@@ -130,63 +131,20 @@ public:
     std::string_view digits()
     {
         const char* const start = pos_;
-        skipDigits();
-        return {start, static_cast<std::size_t>(pos_ - start)};
-    }
-
-    // Digits, optionally the separator and digits: the integer and fraction
-    // digits of a number, their value taken on the way while there are at
-    // most 19 of them. The separator is found when it is present.
-    void mantissa(char separator, NumberText& number, bool& hasSeparator)
-    {
-        const char* const start = pos_;
-        const char* separatorAt = nullptr;
-        std::uint64_t value = 0;
-        // Up to 19 digits and a separator in one pass.
-        const char* const stop = pos_ + std::min<std::size_t>(end_ - pos_, kDigitsThatFit + 1);
-        const char* p = pos_;
-        for (; p != stop; ++p) {
-            const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (digit <= 9) {
-                value = value * 10 + digit;
-            } else if (*p == separator && separatorAt == nullptr) {
-                separatorAt = p;
-            } else {
-                break;
-            }
-        }
-        pos_ = p;
-        if (p == stop) {  // a longer number: the rest only needs finding
-            skipDigits();
-            if (separatorAt == nullptr && take(separator)) {
-                separatorAt = pos_ - 1;
-                skipDigits();
-            }
-        }
-        hasSeparator = separatorAt != nullptr;
-        const char* const integerEnd = hasSeparator ? separatorAt : pos_;
-        number.integerDigits = {start, static_cast<std::size_t>(integerEnd - start)};
-        if (hasSeparator)
-            number.fractionDigits = {separatorAt + 1, static_cast<std::size_t>(pos_ - separatorAt - 1)};
-        if (number.integerDigits.size() + number.fractionDigits.size() <= kDigitsThatFit)
-            number.digitsValue = value;
-    }
-
-private:
-    void skipDigits()
-    {
         while (end_ - pos_ >= 8) {
             const std::uint64_t others = nonDigitBytes(eightChars(pos_));
             if (others != 0) {
                 pos_ += std::countr_zero(others) / 8;
-                return;
+                return {start, static_cast<std::size_t>(pos_ - start)};
             }
             pos_ += 8;
         }
         while (pos_ != end_ && isDigit(*pos_))
             ++pos_;
+        return {start, static_cast<std::size_t>(pos_ - start)};
     }
 
+private:
     const char* pos_;
     const char* end_;
 };
@@ -204,6 +162,17 @@ std::optional<int> exponentValue(std::string_view digits)
     return value;
 }
 
+// The integer spelt by at most 19 digits, in two runs.
+std::uint64_t shortDigitsValue(std::string_view first, std::string_view second)
+{
+    std::uint64_t value = 0;
+    for (const char c : first)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    for (const char c : second)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
 // Blanks, sign, digits, separator and digits (at least one character of
 // the two), exponent, blanks, end: the parts of a number text into number,
 // or false for any other text.
@@ -213,8 +182,10 @@ bool parseNumberText(std::string_view text, char separator, NumberText& number)
     in.skipBlanks();
     if (!in.take('+'))
         number.negative = in.take('-');
-    bool hasSeparator = false;
-    in.mantissa(separator, number, hasSeparator);
+    number.integerDigits = in.digits();
+    const bool hasSeparator = in.take(separator);
+    if (hasSeparator)
+        number.fractionDigits = in.digits();
     if (number.integerDigits.empty() && !hasSeparator)
         return false;
     if (in.take('E') || in.take('e')) {
@@ -227,18 +198,195 @@ bool parseNumberText(std::string_view text, char separator, NumberText& number)
         number.exponent = negativeExponent ? -*exponent : *exponent;
     }
     in.skipBlanks();
-    return in.atEnd();
+    if (!in.atEnd())
+        return false;
+    if (number.integerDigits.size() + number.fractionDigits.size() <= kDigitsThatFit)
+        number.digitsValue = shortDigitsValue(number.integerDigits, number.fractionDigits);
+    return true;
 }
+
+// ---- Integers beyond 64 bits, rounded as extended values
+
+// An integer below 2^128 as two halves.
+struct Wide {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+
+// a × b, exactly.
+Wide fullProduct(std::uint64_t a, std::uint64_t b)
+{
+#ifdef __SIZEOF_INT128__
+    __extension__ using Unsigned128 = unsigned __int128;
+    const Unsigned128 product = Unsigned128{a} * b;
+    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+    // From 32-bit halves: a × b = aH bH 2^64 + (aH bL + aL bH) 2^32 + aL bL.
+    const std::uint64_t aLow = a & 0xffffffff, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xffffffff, bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow;
+    const std::uint64_t middle1 = aHigh * bLow + (lowLow >> 32);
+    const std::uint64_t middle2 = aLow * bHigh + (middle1 & 0xffffffff);
+    return {aHigh * bHigh + (middle1 >> 32) + (middle2 >> 32), (middle2 << 32) | (lowLow & 0xffffffff)};
+#endif
+}
+
+Wide plus(Wide x, std::uint64_t y)
+{
+    const std::uint64_t low = x.low + y;
+    return {x.high + (low < y ? 1 : 0), low};
+}
+
+Wide timesTen(Wide x)
+{
+    const Wide low = fullProduct(x.low, 10);
+    return {x.high * 10 + low.high, low.low};
+}
+
+// The number of bits of x beyond the 64 of a significand.
+int excessBits(Wide x) { return x.high == 0 ? 0 : 64 - std::countl_zero(x.high); }
+
+// x rounded to 64 significant bits, to nearest, ties to even: the extended
+// value nearest to x, as an integer. x is below 2^127.
+Wide nearestExtended(Wide x)
+{
+    const int n = excessBits(x);
+    if (n == 0)
+        return x;
+    std::uint64_t kept = (x.high << (64 - n)) | (x.low >> n);
+    const std::uint64_t dropped = x.low & ((std::uint64_t{1} << n) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (n - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0))
+        ++kept;
+    if (kept == 0)  // carried out of the 64 bits: the next power of two
+        return {std::uint64_t{1} << n, 0};
+    return {kept >> (64 - n), kept << n};
+}
+
+// x × 2^exponent, where x has at most 64 significant bits, as the Extended
+// it is.
+Extended toExtended(bool negative, Wide x, int exponent)
+{
+    const int n = excessBits(x);
+    const std::uint64_t significand = n == 0 ? x.low : (x.high << (64 - n)) | (x.low >> n);
+    return Extended::fromParts(negative, significand, n + exponent);
+}
+
+// ---- An integer times or over an exact power of ten
+//
+// Up to 10^27 the powers of ten are extended values exactly (5^27 < 2^64),
+// so an integer scaled by one of them is the exact product or quotient,
+// rounded once. Both are found in integers: 10^k = 5^k × 2^k, the factor
+// 2^k only moves the exponent, and the product or quotient by 5^k is
+// rounded to 64 bits here.
+
+constexpr int kExactPowers = 27;
+
+constexpr std::uint64_t powerOfFive(int k) { return k == 0 ? 1 : 5 * powerOfFive(k - 1); }
+
+// Division by an odd divisor d < 2^63 through its reciprocal: d shifted up
+// to have its top bit set, and floor((2^128 - 1) / that) - 2^64 (T. Möller
+// and T. Granlund, "Improved division by invariant integers", 2011).
+struct Divisor {
+    std::uint64_t normalised = 0;
+    std::uint64_t reciprocal = 0;
+    int shift = 0;
+};
+
+constexpr Divisor divisorOf(std::uint64_t d)
+{
+    Divisor result;
+    while ((d << result.shift) >> 63 == 0)
+        ++result.shift;
+    result.normalised = d << result.shift;
+    // floor((2^128 - 1) / n) - 2^64 = floor(((2^64 - 1 - n) 2^64 + 2^64 - 1) / n),
+    // a quotient below 2^64: long division, one bit at a time.
+    const std::uint64_t n = result.normalised;
+    std::uint64_t remainder = ~n;  // 2^64 - 1 - n, below n
+    for (int bit = 63; bit >= 0; --bit) {
+        const bool carry = remainder >> 63 != 0;
+        remainder = (remainder << 1) | 1;  // the low word is all ones
+        result.reciprocal <<= 1;
+        if (carry || remainder >= n) {
+            remainder -= n;
+            result.reciprocal |= 1;
+        }
+    }
+    return result;
+}
+
+constexpr std::array<Divisor, kExactPowers + 1> kPowersOfFive = [] {
+    std::array<Divisor, kExactPowers + 1> divisors{};
+    for (int k = 1; k <= kExactPowers; ++k)
+        divisors[static_cast<std::size_t>(k)] = divisorOf(powerOfFive(k));
+    return divisors;
+}();
+
+// (high × 2^64 + low) ÷ d for a normalised divisor and high < d: the
+// quotient and the remainder.
+std::pair<std::uint64_t, std::uint64_t> divide(std::uint64_t high, std::uint64_t low, const Divisor& d)
+{
+    // (reciprocal + 2^64) × high + low, of which the high word is the
+    // quotient or one above or below it.
+    const Wide product = plus(fullProduct(d.reciprocal, high), low);
+    const Wide estimate = {product.high + high, product.low};
+    std::uint64_t quotient = estimate.high + 1;
+    std::uint64_t remainder = low - quotient * d.normalised;
+    if (remainder > estimate.low) {
+        --quotient;
+        remainder += d.normalised;
+    }
+    if (remainder >= d.normalised) [[unlikely]] {
+        ++quotient;
+        remainder -= d.normalised;
+    }
+    return {quotient, remainder};
+}
+
+// integer × 10^k, rounded once; k ≤ 27.
+Extended timesPowerOfTen(bool negative, std::uint64_t integer, int k)
+{
+    const Wide product = fullProduct(integer, powerOfFive(k));  // below 2^127
+    return toExtended(negative, nearestExtended(product), k);
+}
+
+// integer ÷ 10^k, rounded once; 1 ≤ k ≤ 27 and integer > 0.
+//
+// With a = integer shifted up to have its top bit set, and d = 5^k, the
+// 64-bit significand is q = floor(a × 2^t / d) for the t that puts q at 2^63
+// or above, plus one when the remainder is at least half of d. It is never
+// exactly half: d is odd.
+Extended overPowerOfTen(bool negative, std::uint64_t integer, int k)
+{
+    const Divisor& d = kPowersOfFive[static_cast<std::size_t>(k)];
+    const int z = std::countl_zero(integer);
+    const std::uint64_t a = integer << z;
+    // a × 2^t, times 2^shift as the normalised divisor is: a × 2^63 when a is
+    // at least the normalised divisor, a × 2^64 otherwise (t = 63 or 64 - shift).
+    const bool large = a >= d.normalised;
+    const int t = (large ? 63 : 64) - d.shift;
+    const auto [quotient, remainder] = large ? divide(a >> 1, a << 63, d) : divide(a, 0, d);
+    std::uint64_t significand = quotient;
+    int exponent = -t - k - z;
+    if (remainder >= d.normalised - remainder && ++significand == 0) {
+        significand = std::uint64_t{1} << 63;  // rounded up to the next power of two
+        ++exponent;
+    }
+    return Extended::fromParts(negative, significand, exponent);
+}
+
+// ---- The value of the digits
 
 // All digits as one integer, built left to right: for each digit the running
 // value is multiplied by ten and the digit added, each step rounded to
 // extended.
 //
 // While the integer fits in 64 bits both steps are exact, so that part is
-// built in an integer (up to 19 digits while parsing, eight digits at a time
-// here). Once a product reaches 2^68 its last place is worth at least 32,
-// and adding a digit (at most 9, under half of that) rounds back to the
-// product: from there on each digit only multiplies by ten.
+// built in an integer, eight digits at a time where it can. The steps past
+// 2^64 round the exact product or sum to 64 bits. Once a product reaches
+// 2^68 its last place is worth at least 32, and adding a digit (at most 9,
+// under half of that) rounds back to the product: from there on each digit
+// only multiplies by ten.
 struct DigitsValue {
     std::uint64_t exact = 0;          // the integer, while it fits in 64 bits
     std::optional<Extended> rounded;  // the integer built by rounded steps, once it did not
@@ -263,57 +411,6 @@ void accumulateExactly(std::uint64_t& value, std::string_view& digits)
     digits.remove_prefix(static_cast<std::size_t>(p - digits.data()));
 }
 
-// An integer below 2^128 as two halves: the running value of the rounded
-// steps, which ends near 2^68, where the digits stop counting.
-struct Wide {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-};
-
-Wide timesTen(Wide x)
-{
-    // 10x = 8x + 2x, with the bits shifted out of the low half carried.
-    const std::uint64_t eight = x.low << 3;
-    const std::uint64_t two = x.low << 1;
-    const std::uint64_t low = eight + two;
-    const std::uint64_t carry = (x.low >> 61) + (x.low >> 63) + (low < eight ? 1 : 0);
-    return {x.high * 10 + carry, low};
-}
-
-Wide plus(Wide x, unsigned digit)
-{
-    const std::uint64_t low = x.low + digit;
-    return {x.high + (low < digit ? 1 : 0), low};
-}
-
-// The number of bits of x beyond the 64 of the significand.
-int excessBits(Wide x) { return x.high == 0 ? 0 : 64 - std::countl_zero(x.high); }
-
-// x rounded to 64 significant bits, to nearest, ties to even: the extended
-// value nearest to x, as an integer. x is below 2^127.
-Wide nearestExtended(Wide x)
-{
-    const int n = excessBits(x);
-    if (n == 0)
-        return x;
-    std::uint64_t kept = (x.high << (64 - n)) | (x.low >> n);
-    const std::uint64_t dropped = x.low & ((std::uint64_t{1} << n) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (n - 1);
-    if (dropped > half || (dropped == half && (kept & 1) != 0))
-        ++kept;
-    if (kept == 0)  // carried out of the 64 bits: the next power of two
-        return {std::uint64_t{1} << n, 0};
-    return {kept >> (64 - n), kept << n};
-}
-
-// An integer of at most 64 significant bits as the Extended it is.
-Extended toExtended(Wide x)
-{
-    const int n = excessBits(x);
-    const std::uint64_t significand = n == 0 ? x.low : (x.high << (64 - n)) | (x.low >> n);
-    return Extended::fromParts(false, significand, n);
-}
-
 // Takes digits from the front of the run by rounded steps, while a digit
 // added can still change the value; value is an extended value.
 void accumulateRounded(Wide& value, std::string_view& digits, bool& digitsCount)
@@ -322,7 +419,7 @@ void accumulateRounded(Wide& value, std::string_view& digits, bool& digitsCount)
     while (digitsCount && !digits.empty()) {
         const Wide product = nearestExtended(timesTen(value));
         digitsCount = product.high < k2To68High;
-        const auto digit = static_cast<unsigned>(digits.front() - '0');
+        const auto digit = static_cast<std::uint64_t>(digits.front() - '0');
         value = digitsCount ? nearestExtended(plus(product, digit)) : product;
         digits.remove_prefix(1);
     }
@@ -341,13 +438,19 @@ DigitsValue accumulateDigits(std::string_view first, std::string_view second)
     bool digitsCount = true;
     accumulateRounded(value, first, digitsCount);
     accumulateRounded(value, second, digitsCount);
-    result.rounded = detail::timesTenRepeatedly(toExtended(value), first.size() + second.size());
+    result.rounded = detail::timesTenRepeatedly(toExtended(false, value, 0), first.size() + second.size());
     return result;
 }
+
+// ---- The value of a number text
 
 // An integer below 2^64, exact, scaled by 10^scale.
 Extended scaledInteger(bool negative, std::uint64_t integer, std::int64_t scale)
 {
+    if (scale >= 0 && scale <= kExactPowers)
+        return timesPowerOfTen(negative, integer, static_cast<int>(scale));
+    if (scale < 0 && scale >= -kExactPowers && integer != 0)
+        return overPowerOfTen(negative, integer, static_cast<int>(-scale));
     const PowerSteps steps(scale);
     return detail::scaleInteger(negative, integer, steps.factors(), steps.divide());
 }
@@ -359,7 +462,7 @@ Extended valueOf(const NumberText& number)
 {
     const std::int64_t scale =
         number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
-    if (number.digitsValue && scale > kScaleOfZero) [[likely]]
+    if (number.digitsValue && scale > kScaleOfZero)
         return scaledInteger(number.negative, *number.digitsValue, scale);
 
     const DigitsValue digits = accumulateDigits(number.integerDigits, number.fractionDigits);
@@ -372,6 +475,39 @@ Extended valueOf(const NumberText& number)
     for (const Extended* power : steps.factors())
         value = steps.divide() ? value / *power : value * *power;
     return value;
+}
+
+// The shape most texts have, read in one pass: an optional "-", then up to
+// 19 digits with at most one separator among them, and nothing else. Any
+// other text gives nothing here and goes through the whole grammar, which
+// reads these the same way.
+std::optional<Extended> readPlainNumber(std::string_view text, char separator)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    const char* const first = p;
+    if (end - first > static_cast<std::ptrdiff_t>(kDigitsThatFit + 1))
+        return std::nullopt;
+    const char* separatorAt = nullptr;
+    std::uint64_t value = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit <= 9) {
+            value = value * 10 + digit;
+        } else if (*p == separator && separatorAt == nullptr) {
+            separatorAt = p;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const auto digits = static_cast<std::size_t>(end - first) - (separatorAt != nullptr ? 1 : 0);
+    if (digits == 0 || digits > kDigitsThatFit)
+        return std::nullopt;
+    const std::ptrdiff_t fractionDigits = separatorAt != nullptr ? end - separatorAt - 1 : 0;
+    return scaledInteger(negative, value, -fractionDigits);
 }
 
 // ---- Writing
@@ -513,6 +649,8 @@ std::string layOut(bool negative, Decimal d, char separator)
 
 Extended StrToFloat(std::string_view text, char separator)
 {
+    if (const std::optional<Extended> value = readPlainNumber(text, separator))
+        return *value;
     NumberText number;
     if (!parseNumberText(text, separator, number))
         throw EConvertError::malformedNumber(text);
