@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -48,7 +49,16 @@ std::optional<Extended> timesTenAtOnce(Extended value, std::size_t count)
     }
 }
 
-std::string described(const std::optional<Extended>& x) { return x ? hexText(*x) : "overflow"; }
+std::string described(const std::optional<Extended>& x) { return x ? hexText(*x) : "fails"; }
+
+std::optional<Extended> read(const std::string& text)
+{
+    try {
+        return StrToFloat(text, '.');
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
 
 void expectSameSteps(Extended value, std::size_t count)
 {
@@ -136,6 +146,48 @@ TEST(ReadingSteps, TimesTenManyTimesOfZeroAndSubnormalValues)
         expectSameSteps(tiny, count);
 }
 
+// An integer below 2^64 times or over 10^k, |k| <= 27: one rounded operation
+// with the exact power. Written as a plain text (read in one pass) and with
+// a blank and an exponent (read through the whole grammar).
+TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
+{
+    std::vector<std::uint64_t> integers = {1, 2, 3, 7, 9, 10, 99, 12345, 1ull << 63, (1ull << 63) + 1,
+                                           9999999999999999999ull, ~0ull, ~0ull - 1, 0x8000000000000001ull};
+    std::uint64_t fiveToK = 1;
+    for (int k = 1; k <= 27; ++k) {
+        fiveToK *= 5;
+        // Multiples of 5^k (exact quotients) and 5^k shifted to the top bit.
+        integers.push_back(fiveToK);
+        integers.push_back(fiveToK * 3);
+        integers.push_back(fiveToK << std::countl_zero(fiveToK));
+        integers.push_back((fiveToK << std::countl_zero(fiveToK)) - 1);
+    }
+    std::mt19937_64 random(27);
+    for (int i = 0; i < 300; ++i)
+        integers.push_back(random() >> (random() % 64));
+
+    const auto& powers = detail::powersOfTen();
+    for (const std::uint64_t n : integers) {
+        const Extended value = Extended::fromParts(false, n, 0);
+        const std::string digits = std::to_string(n);
+        for (int k = -27; k <= 27; ++k) {
+            const Extended& power = powers.units[static_cast<std::size_t>(std::abs(k))];
+            const std::string expected = hexText(k < 0 ? value / power : value * power);
+            const std::string withExponent = " " + digits + "e" + std::to_string(k);
+            SCOPED_TRACE(withExponent);
+            EXPECT_EQ(described(read(withExponent)), expected);
+            if (k <= 0 && digits.size() <= 19) {
+                const std::string padded = std::string(static_cast<std::size_t>(std::max(0, -k - static_cast<int>(digits.size()))), '0') + digits;
+                const std::string plain = padded.substr(0, padded.size() - static_cast<std::size_t>(-k)) + "." +
+                                          padded.substr(padded.size() - static_cast<std::size_t>(-k));
+                SCOPED_TRACE(plain);
+                EXPECT_EQ(described(read(plain)), expected);
+                EXPECT_EQ(described(read("-" + plain)), hexText(-(k < 0 ? value / power : value * power)));
+            }
+        }
+    }
+}
+
 // The value of a number text by its rules, taken literally: each digit a
 // rounded multiply and add, then the powers of ten one by one, the sign last
 // (rounding is the same on both sides of zero). Nothing on overflow.
@@ -159,15 +211,6 @@ std::optional<Extended> readByTheRules(bool negative, std::string_view digits, i
             apply(powers.fiveTwelves[m / 512]);
         return negative ? -value : value;
     } catch (const EOverflow&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<Extended> read(const std::string& text)
-{
-    try {
-        return StrToFloat(text, '.');
-    } catch (const EConvertError&) {
         return std::nullopt;
     }
 }
