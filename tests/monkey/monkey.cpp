@@ -1,0 +1,614 @@
+#include "monkey.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QStyleHints>
+#include <QTest>
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+#include "mervolt/calc/numtext.h"
+#include "mervolt/window/toolkit.h"
+#include "shown_text.h"
+
+namespace mervolt::window::testing {
+
+namespace {
+
+constexpr std::size_t kRecentKept = 40;
+
+// How long a list opened by a press on its arrow ignores a release: a
+// person's next click comes later than that, and so does the monkey's. Kept
+// short, so that the monkey need not wait long.
+constexpr int kDoubleClickInterval = 40;
+
+// What the monkey types: characters of every kind that a number text has or
+// must not have, and whole texts at the edges of the calculators' rules.
+constexpr std::string_view kCharacters = "01234567890123456789012345678901234.,.,-+eE  axZ%'";
+constexpr const char* kTexts[] = {
+    "6",      "7",      "10",   "0",    "-0",      "-6",      "1e9",  "4e4",  "2e5",  "13.5",
+    "15",     "1800",   "2000", "1333", "1332",    "1500",    "1499", "2200", "0.75", "0.25",
+    "35",     "100",    "17",   "133.33", "133,33", "166.65", "199.99", "200", "1.75", "1.6",
+    "9e99",   "1e400",  "1e4932", "1e4932", "1e400", "1e-4950", "1e5000", ".",   "-.",   "1e",   "E5",   " 12 ",
+    "1 000",  "1.5.3",  "--1",  "0x10", "INF",
+};
+
+std::string NameOf(const QObject* object)
+{
+    if (!object)
+        return "nothing";
+    if (!object->objectName().isEmpty())
+        return object->objectName().toStdString();
+    const QObject* parent = object->parent();
+    if (parent && !parent->objectName().isEmpty())
+        return parent->objectName().toStdString() + "'s " + object->metaObject()->className();
+    return object->metaObject()->className();
+}
+
+std::string Quoted(const QString& text)
+{
+    return "\"" + text.toStdString() + "\"";
+}
+
+std::string At(QPoint point)
+{
+    return "(" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + ")";
+}
+
+QLocale English()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QLocale German()
+{
+    return QLocale(QLocale::German, QLocale::Germany);
+}
+
+// The text a writer would have put into each field, in the order written.
+using Written = std::vector<std::pair<Edit*, std::string>>;
+
+calc::TextWriter Into(Written& written, Edit* field)
+{
+    return [&written, field](const std::string& text) { written.emplace_back(field, text); };
+}
+
+}  // namespace
+
+// ---- Set-up ---------------------------------------------------------------------
+
+Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariableIsEmpty("MERVOLT_MONKEY_VERBOSE"))
+{
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickInterval);
+    QLocale::setDefault(English());
+    vcore = 0;
+    powerfactor = 0;
+    ticks = 0;
+
+    boxCloser_.setInterval(2);
+    QObject::connect(&boxCloser_, &QTimer::timeout, [this] { closeReportBoxes(); });
+    boxCloser_.start();
+
+    form_ = std::make_unique<TFRMzarkfeld>();
+    form_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    separator_ = DecimalSeparator();
+
+    elsewhere_ = std::make_unique<QWidget>();
+    elsewhere_->setWindowTitle(QStringLiteral("Another program"));
+    elsewhere_->resize(200, 100);
+
+    TFRMzarkfeld& f = *form_;
+    sides_ = {
+        {f.EDITcfm, f.EDITmmmh, calc::Conversion::CfmToCubicMetres},
+        {f.EDITmmmh, f.EDITcfm, calc::Conversion::CubicMetresToCfm},
+        {f.EDITmhz, f.EDITrating, calc::Conversion::MhzToRating},
+        {f.EDITrating, f.EDITmhz, calc::Conversion::RatingToMhz},
+    };
+    outputs_ = {f.EDITnsmhz, f.EDITmhz1, f.EDITcpu, f.EDITagp, f.EDITpci, f.EDITabwaerme};
+    for (Edit* output : outputs_)
+        verified_[output] = output->text().toStdString();
+
+    // Connected after the window's own handlers, so each check runs right
+    // after the handler it checks.
+    for (const PairSide& side : sides_)
+        QObject::connect(side.field, &Edit::exited, form_.get(), [this, side] { checkLeave(side); });
+    QObject::connect(f.BTNumrechnen, &QPushButton::clicked, form_.get(), [this] { checkMemoryClock(); });
+    QObject::connect(f.BTNrechnen, &QPushButton::clicked, form_.get(), [this] { checkCpu(); });
+    QObject::connect(f.COBcputyp, &ComboBox::closedUp, form_.get(), [this] { checkCloseUp(); });
+}
+
+Monkey::~Monkey()
+{
+    form_.reset();
+    elsewhere_.reset();
+    boxCloser_.stop();
+    closeReportBoxes();
+    QLocale::setDefault(English());
+    TakeDecimalSeparator();
+}
+
+// ---- One action ---------------------------------------------------------------------
+
+void Monkey::act()
+{
+    ++tally_.actions;
+    ensureActive();
+    reportsAtStart_ = tally_.reports;
+
+    if (ComboBox* box = openCombo()) {
+        workOpenList(box);
+    } else {
+        const int roll = below(100);
+        if (roll < 24) {
+            clickSomewhere();
+        } else if (roll < 34) {
+            pressEquals();
+        } else if (roll < 61) {
+            typeSomething();
+        } else if (roll < 68) {
+            begin("Tab");
+            pressKey(Qt::Key_Tab);
+        } else if (roll < 73) {
+            begin("Shift+Tab");
+            pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (roll < 80) {
+            const int times = 1 + below(4);
+            begin("Backspace x" + std::to_string(times));
+            for (int i = 0; i < times; ++i)
+                pressKey(Qt::Key_Backspace);
+        } else if (roll < 82) {
+            begin("Ctrl+A, Delete");
+            pressKey(Qt::Key_A, Qt::ControlModifier);
+            pressKey(Qt::Key_Delete);
+        } else if (roll < 86) {
+            constexpr Qt::Key kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                          Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down};
+            const Qt::Key move = kMoves[below(static_cast<int>(std::size(kMoves)))];
+            begin("cursor key " + QKeySequence(move).toString().toStdString());
+            pressKey(move);
+        } else if (roll < 90) {
+            const bool space = chance(50);
+            begin(space ? "Space" : "Enter");
+            pressKey(space ? Qt::Key_Space : Qt::Key_Return);
+        } else if (roll < 97) {
+            openList();
+        } else if (roll < 98) {
+            changeSeparator();
+        } else {
+            switchAwayAndBack();
+        }
+    }
+    QCoreApplication::processEvents();
+
+    checkOutputs();
+    if (tally_.reports > reportsAtStart_ && !openCombo())
+        checkExactAfterReport();
+    EXPECT_TRUE(form_->isEnabled()) << "the window froze";
+    EXPECT_FALSE(form_->Timer2->isActive()) << "the closing animation started";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box stayed open";
+}
+
+void Monkey::begin(std::string description)
+{
+    description = "#" + std::to_string(tally_.actions) + " " + description;
+    {
+        std::lock_guard lock(nowLock_);
+        now_ = description;
+    }
+    if (verbose_)
+        std::cout << description << std::endl;
+    recent_.push_back(std::move(description));
+    if (recent_.size() > kRecentKept)
+        recent_.pop_front();
+}
+
+std::vector<std::string> Monkey::recentActions() const
+{
+    return {recent_.begin(), recent_.end()};
+}
+
+std::string Monkey::currentAction() const
+{
+    std::lock_guard lock(nowLock_);
+    return now_;
+}
+
+int Monkey::below(int bound)
+{
+    return static_cast<int>(random_() % static_cast<std::uint64_t>(bound));
+}
+
+// ---- The user's hands -------------------------------------------------------------
+
+void Monkey::clickSomewhere()
+{
+    TFRMzarkfeld& f = *form_;
+    // Aimed at a control half of the time, anywhere in the window otherwise;
+    // never at "Close".
+    const std::vector<QWidget*> aims = {
+        f.EDITns,  f.COBram,     f.EDITnsmhz, f.EDITmhz1,  f.BTNumrechnen, f.EDITcfm,   f.EDITmmmh,
+        f.Button1, f.EDITmhz,    f.EDITrating, f.BTNrating, f.EDITmulti,   f.COBfsb,    f.COBcputyp,
+        f.EDITvcore, f.BTNrechnen, f.EDITcpu, f.EDITagp,   f.EDITpci,      f.EDITabwaerme, f.Label14,
+    };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QPoint point;
+        if (chance(55)) {
+            QWidget* aim = aims[static_cast<std::size_t>(below(static_cast<int>(aims.size())))];
+            point = aim->mapTo(form_.get(), QPoint(below(aim->width()), below(aim->height())));
+        } else {
+            point = QPoint(below(f.width()), below(f.height()));
+        }
+        QWidget* target = f.childAt(point);
+        if (target && (target == f.BTNhalt || f.BTNhalt->isAncestorOf(target)))
+            continue;
+        clickAt(point);
+        return;
+    }
+}
+
+// A left click at a point of the window, delivered as the platform does: to
+// the topmost control there.
+void Monkey::clickAt(QPoint inForm)
+{
+    QWidget* target = form_->childAt(inForm);
+    if (!target)
+        target = form_.get();
+    const QPoint at = target->mapFrom(form_.get(), inForm);
+    begin("click " + NameOf(target) + " at " + At(at));
+    const bool listWasOpen = openCombo() != nullptr;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    if (!listWasOpen && openCombo())
+        listOpenedByMouse_.start();
+}
+
+void Monkey::pressEquals()
+{
+    TFRMzarkfeld& f = *form_;
+    Button* const buttons[] = {f.BTNumrechnen, f.BTNumrechnen, f.BTNumrechnen, f.BTNrechnen,
+                               f.BTNrechnen,   f.BTNrechnen,   f.BTNrating,    f.Button1};
+    Button* button = buttons[below(static_cast<int>(std::size(buttons)))];
+    begin("click \"=\" " + NameOf(button));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Monkey::typeSomething()
+{
+    TFRMzarkfeld& f = *form_;
+    // Often into a field clicked first, as people mostly type.
+    if (chance(40)) {
+        QWidget* const fields[] = {f.EDITns,  f.EDITcfm,   f.EDITmmmh, f.EDITmhz,   f.EDITrating,
+                                   f.EDITmulti, f.EDITvcore, f.COBfsb,  f.COBcputyp, f.COBram};
+        QWidget* field = fields[below(static_cast<int>(std::size(fields)))];
+        if (auto* box = qobject_cast<ComboBox*>(field))
+            field = box->lineEdit();
+        clickAt(field->mapTo(form_.get(), QPoint(below(field->width()), below(field->height()))));
+        if (openCombo() || QApplication::activeModalWidget())
+            return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == form_->BTNhalt) {
+        begin("Tab away from Close");
+        pressKey(Qt::Key_Tab);
+        return;
+    }
+    QString text;
+    if (chance(45)) {
+        text = QString::fromLatin1(kTexts[below(static_cast<int>(std::size(kTexts)))]);
+    } else {
+        for (int length = 1 + below(4); length > 0; --length)
+            text += QChar::fromLatin1(kCharacters[static_cast<std::size_t>(below(static_cast<int>(kCharacters.size())))]);
+    }
+    begin("type " + Quoted(text) + " into " + NameOf(focus));
+    if (focus)
+        QTest::keyClicks(focus, text);
+}
+
+// A key press and release to the control that has the focus. Space and
+// Enter are never pressed on "Close".
+void Monkey::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    if (focus == form_->BTNhalt && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
+        return;
+    QTest::keyClick(focus, key, modifiers);
+}
+
+void Monkey::openList()
+{
+    TFRMzarkfeld& f = *form_;
+    auto* focused = qobject_cast<ComboBox*>(QApplication::focusWidget());
+    if (focused && chance(70)) {
+        const bool alt = chance(50);
+        begin(std::string(alt ? "Alt+Down" : "F4") + " on " + NameOf(focused));
+        QTest::keyClick(focused, alt ? Qt::Key_Down : Qt::Key_F4, alt ? Qt::AltModifier : Qt::NoModifier);
+        return;
+    }
+    ComboBox* const boxes[] = {f.COBram, f.COBfsb, f.COBcputyp};
+    ComboBox* box = boxes[below(3)];
+    // The arrow at the box's right end.
+    const QPoint arrow(box->width() - 3 - below(8), 3 + below(std::max(1, box->height() - 6)));
+    clickAt(box->mapTo(form_.get(), arrow));
+}
+
+void Monkey::workOpenList(ComboBox* box)
+{
+    QAbstractItemView* list = box->view();
+    const int roll = below(100);
+    if (roll < 45) {
+        const int index = below(box->count());
+        const QPoint at = list->visualRect(box->model()->index(index, box->modelColumn())).center();
+        begin("pick " + Quoted(box->itemText(index)) + " from " + NameOf(box));
+        if (listOpenedByMouse_.isValid() && !listOpenedByMouse_.hasExpired(kDoubleClickInterval + 10))
+            QTest::qWait(kDoubleClickInterval + 10 - static_cast<int>(listOpenedByMouse_.elapsed()));
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else if (roll < 65) {
+        begin("Escape from the list of " + NameOf(box));
+        QTest::keyClick(list, Qt::Key_Escape);
+    } else if (roll < 85) {
+        const int downs = below(4);
+        begin("Down x" + std::to_string(downs) + ", Enter in the list of " + NameOf(box));
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    } else {
+        begin("press outside the list of " + NameOf(box));
+        QTest::mouseClick(list->parentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    }
+    listOpenedByMouse_.invalidate();
+}
+
+// The user changes the regional settings: the other decimal separator.
+void Monkey::changeSeparator()
+{
+    const bool toGerman = separator_ == '.';
+    begin(toGerman ? "settings change: separator ','" : "settings change: separator '.'");
+    QLocale::setDefault(toGerman ? German() : English());
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+    QCoreApplication::processEvents();
+    separator_ = toGerman ? ',' : '.';
+    EXPECT_EQ(DecimalSeparator(), separator_);
+    ++tally_.separatorChanges;
+}
+
+// The user works in another program for a while: no field is left.
+void Monkey::switchAwayAndBack()
+{
+    begin("switch to another program and back");
+    const long leaves = leaves_;
+    elsewhere_->show();
+    elsewhere_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(elsewhere_.get()));
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(leaves_, leaves) << "a field was left when only the window lost activation";
+}
+
+// ---- Report boxes -----------------------------------------------------------------
+
+// Runs every few milliseconds, also inside a report's own event loop: reads
+// the box and closes it with its OK button.
+void Monkey::closeReportBoxes()
+{
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            ADD_FAILURE() << "a modal window that is no report: " << NameOf(modal);
+            modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                modal->hide();
+            continue;
+        }
+        ++tally_.reports;
+        lastReport_ = box->text().toStdString();
+        if (verbose_)
+            std::cout << "    report: " << lastReport_ << std::endl;
+        recent_.push_back("    report: " + lastReport_);
+        if (recent_.size() > kRecentKept)
+            recent_.pop_front();
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        EXPECT_NE(ok, nullptr) << "a report without OK";
+        if (ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->reject();
+        if (QApplication::activeModalWidget() == box)
+            box->hide();
+    }
+}
+
+// As a window manager does when a box has closed.
+void Monkey::ensureActive()
+{
+    if (openCombo() || QApplication::activeWindow() == form_.get())
+        return;
+    form_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get())) << "the window could not be activated again";
+}
+
+ComboBox* Monkey::openCombo() const
+{
+    for (ComboBox* box : {form_->COBram, form_->COBfsb, form_->COBcputyp})
+        if (box->view()->isVisible())
+            return box;
+    return nullptr;
+}
+
+QString Monkey::local(const char* text) const
+{
+    return QString::fromLatin1(text).replace(u'.', QChar::fromLatin1(separator_));
+}
+
+// ---- Checks --------------------------------------------------------------------
+
+void Monkey::expectReported(const calc::Exception& failure, const std::string& what)
+{
+    EXPECT_GT(tally_.reports, reportsAtStart_) << what << " failed with \"" << failure.message()
+                                               << "\", and no report showed it";
+    EXPECT_EQ(lastReport_, calc::ReportText(failure.message())) << what;
+}
+
+void Monkey::checkLeave(const PairSide& side)
+{
+    ++leaves_;
+    const std::string text = side.field->text().toStdString();
+    const std::string what = "leaving " + NameOf(side.field) + " with \"" + text + "\"";
+    try {
+        const std::optional<std::string> expected = calc::ConvertPair(side.direction, text, separator_);
+        if (!expected)
+            return;  // an empty field converts nothing
+        ++tally_.calculations;
+        EXPECT_EQ(side.partner->text().toStdString(), *expected) << what;
+        EXPECT_TRUE(*expected == "-" || IsWrittenNumber(*expected, separator_))
+            << what << " wrote \"" << *expected << "\" into " << NameOf(side.partner);
+    } catch (const calc::Exception& failure) {
+        expectReported(failure, what);
+    }
+}
+
+void Monkey::checkMemoryClock()
+{
+    TFRMzarkfeld& f = *form_;
+    const std::string time = f.EDITns->text().toStdString();
+    const std::string what = "\"=\" of the memory clock with \"" + time + "\"";
+    Written written;
+    try {
+        calc::ConvertMemoryClock(time, f.COBram->currentIndex(), separator_,
+                                 {.clock = Into(written, f.EDITnsmhz), .effective = Into(written, f.EDITmhz1)});
+        ++tally_.calculations;
+    } catch (const calc::Exception& failure) {
+        expectReported(failure, what);
+    }
+    for (const auto& [field, text] : written)
+        EXPECT_EQ(field->text().toStdString(), text) << NameOf(field) << " after " << what;
+}
+
+void Monkey::checkCpu()
+{
+    TFRMzarkfeld& f = *form_;
+    const std::string multiplier = f.EDITmulti->text().toStdString();
+    const std::string fsb = f.COBfsb->currentText().toStdString();
+    const std::string clock = f.EDITmhz->text().toStdString();
+    const std::string voltage = f.EDITvcore->text().toStdString();
+    const std::string what = "\"=\" of the CPU with multiplier \"" + multiplier + "\", FSB \"" + fsb +
+                             "\", clock \"" + clock + "\", voltage \"" + voltage + "\"";
+    Written written;
+    std::optional<double> stored;
+    try {
+        calc::ComputeCpu({.multiplier = multiplier,
+                          .fsb = fsb,
+                          .cpuClock = clock,
+                          .coreVoltage = voltage,
+                          .powerFactor = powerfactor},
+                         separator_,
+                         {.multiplier = Into(written, f.EDITmulti),
+                          .coreClock = Into(written, f.EDITcpu),
+                          .agpClock = Into(written, f.EDITagp),
+                          .pciClock = Into(written, f.EDITpci),
+                          .storeCoreVoltage = [&stored](double volts) { stored = volts; },
+                          .power = Into(written, f.EDITabwaerme)});
+        ++tally_.calculations;
+    } catch (const calc::Exception& failure) {
+        expectReported(failure, what);
+    }
+    for (const auto& [field, text] : written)
+        EXPECT_EQ(field->text().toStdString(), text) << NameOf(field) << " after " << what;
+    if (stored) {
+        EXPECT_EQ(vcore, *stored) << "vcore after " << what;
+    }
+}
+
+void Monkey::checkCloseUp()
+{
+    ++tally_.closeUps;
+    TFRMzarkfeld& f = *form_;
+    const int type = f.COBcputyp->currentIndex();
+    if (const std::optional<calc::CpuPreset> preset = calc::CpuPresetFor(type)) {
+        EXPECT_EQ(vcore, preset->coreVoltage) << "type " << type;
+        EXPECT_EQ(powerfactor, preset->powerFactor) << "type " << type;
+    }
+    const std::string shown = f.EDITvcore->text().toStdString();
+    EXPECT_EQ(shown, calc::VoltageText(vcore, separator_)) << "EDITvcore after the close-up, type " << type;
+    EXPECT_TRUE(IsWrittenNumber(shown, separator_)) << "EDITvcore after the close-up shows \"" << shown << "\"";
+}
+
+// Each output text is judged once, when it is new: a text written under
+// the separator of its time stays as it is when the separator changes.
+void Monkey::checkOutputs()
+{
+    for (Edit* output : outputs_) {
+        EXPECT_FALSE(output->isEnabled()) << NameOf(output) << " took input";
+        const std::string text = output->text().toStdString();
+        std::string& judged = verified_[output];
+        if (text == judged)
+            continue;
+        judged = text;
+        const bool sound = text.empty() || (output == form_->EDITabwaerme ? IsPowerText(text, separator_)
+                                                                          : IsWrittenNumber(text, separator_));
+        EXPECT_TRUE(sound) << NameOf(output) << " shows \"" << text << "\" (separator '" << separator_ << "')";
+    }
+}
+
+// After a report, a conversion whose digits depend on every step running in
+// extended precision, rounding to nearest with ties to even.
+void Monkey::checkExactAfterReport()
+{
+    struct Case {
+        Edit* TFRMzarkfeld::*field;
+        const char* typed;
+        Edit* TFRMzarkfeld::*partner;
+        const char* shown;
+    };
+    static const Case kCases[] = {
+        {&TFRMzarkfeld::EDITcfm, "0.75", &TFRMzarkfeld::EDITmmmh, "1.28"},     // just above 127.5
+        {&TFRMzarkfeld::EDITcfm, "0.25", &TFRMzarkfeld::EDITmmmh, "0.42"},     // 42.5 to even
+        {&TFRMzarkfeld::EDITmmmh, "100", &TFRMzarkfeld::EDITcfm, "58.82"},     // a quotient
+        {&TFRMzarkfeld::EDITmhz, "1802", &TFRMzarkfeld::EDITrating, "2204"},   // 2203.5 to even
+        {&TFRMzarkfeld::EDITrating, "2400", &TFRMzarkfeld::EDITmhz, "1933"},
+    };
+    ++tally_.exactnessChecks;
+    const Case& c = kCases[below(static_cast<int>(std::size(kCases)))];
+    Edit* field = form_.get()->*c.field;
+    Edit* partner = form_.get()->*c.partner;
+    const std::string what = "typing " + local(c.typed).toStdString() + " into " + NameOf(field) + " after a report";
+    begin("check: " + what);
+
+    // A click into the field empties the pair; leaving the field that had
+    // the focus may fail first and take the click with it.
+    for (int attempt = 0;; ++attempt) {
+        ensureActive();
+        reportsAtStart_ = tally_.reports;
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (tally_.reports == reportsAtStart_)
+            break;
+        if (attempt == 3) {
+            ADD_FAILURE() << "every click into " << NameOf(field) << " ended in a report";
+            return;
+        }
+    }
+    ensureActive();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    ASSERT_TRUE(field->text().isEmpty() && partner->text().isEmpty()) << "the click emptied the pair";
+
+    QTest::keyClicks(field, local(c.typed));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tally_.reports, reportsAtStart_) << what << ": a report";
+    EXPECT_EQ(partner->text().toStdString(), local(c.shown).toStdString()) << what;
+    ensureActive();
+}
+
+}  // namespace mervolt::window::testing
