@@ -1,27 +1,6 @@
-#include <QApplication>
-#include <QStringList>
-
-#include "mervolt/window/frmzarkfeld.h"
-#include "mervolt/window/toolkit.h"
+#include "mervolt/window/program.h"
 
 int main(int argc, char* argv[])
 {
-    using namespace mervolt::window;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto platform = SessionPlatform([](const char* name) { return qEnvironmentVariable(name); }, arguments))
-        qputenv("QT_QPA_PLATFORM", platform->toLocal8Bit());
-
-    QApplication application(argc, argv);
-    UseLayoutStyle();
-    QApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.mervolt.Mervolt"));
-    SetApplicationTitle(ApplicationTitleFrom(arguments.value(0)));
-
-    new TFRMzarkfeld;  // becomes FRMzarkfeld; deletes itself when its closing animation ends
-    FRMzarkfeld->show();
-    const int status = application.exec();
-    delete FRMzarkfeld;  // still there when the window manager closed it
-    return status;
+    return mervolt::window::RunProgram(argc, argv);
 }

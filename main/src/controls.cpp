@@ -163,13 +163,16 @@ void Edit::applyColours()
     shown.setColor(QPalette::Active, QPalette::Text, colours.text);
     shown.setColor(QPalette::Inactive, QPalette::Text, colours.text);
     shown.setColor(QPalette::Disabled, QPalette::Text, colours.disabledText);
+    applyingColours_ = true;
     setPalette(shown);
+    applyingColours_ = false;
 }
 
 bool Edit::event(QEvent* event)
 {
-    // The desktop's theme changed: the named colours look different now.
-    if (event->type() == QEvent::ApplicationPaletteChange && (background_ || fontColour_))
+    // The desktop's theme changed (it reaches the field as a change of its
+    // palette): the named colours look different now.
+    if (event->type() == QEvent::PaletteChange && !applyingColours_ && (background_ || fontColour_))
         applyColours();
     QPointer<Edit> self(this);
     const bool handled = LineEdit::event(event);

@@ -350,6 +350,7 @@ void TFRMzarkfeld::setOuterHeight(int height)
 {
     const int frame = frameGeometry().height() - this->height();
     setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(width(), std::max(0, height - frame));
 }
 
@@ -357,6 +358,7 @@ void TFRMzarkfeld::setOuterWidth(int width)
 {
     const int frame = frameGeometry().width() - this->width();
     setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(std::max(0, width - frame), height());
 }
 

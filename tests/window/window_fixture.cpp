@@ -35,6 +35,8 @@ void WindowTest::TearDown()
 
 void WindowTest::closeModalBoxes()
 {
+    if (keepOpenUntil_ && !keepOpenUntil_() && !keepOpenDeadline_.hasExpired())
+        return;
     while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         Report report;
         report.text = box->text();
@@ -110,13 +112,16 @@ void WindowTest::openAndEscape(ComboBox* box)
     ASSERT_FALSE(list->isVisible());
 }
 
-Report WindowTest::expectReport(const std::function<void()>& action)
+Report WindowTest::expectReport(const std::function<void()>& action, std::function<bool()> keepOpenUntil)
 {
     reports_.clear();
     expectingReport_ = true;
+    keepOpenUntil_ = std::move(keepOpenUntil);
+    keepOpenDeadline_.setRemainingTime(5000);
     action();
     // A box that opens later than the action still counts.
     (void)QTest::qWaitFor([this] { return !reports_.empty(); }, 1000);
+    keepOpenUntil_ = nullptr;
     expectingReport_ = false;
     EXPECT_EQ(reports_.size(), 1u) << "report boxes shown";
     reactivate();

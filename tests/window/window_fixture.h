@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
@@ -58,8 +59,9 @@ protected:
 
     // Runs an action that must show exactly one report box; closes it with
     // its OK button, activates the window again as a window manager would,
-    // and returns what the box showed.
-    Report expectReport(const std::function<void()>& action);
+    // and returns what the box showed. With keepOpenUntil, the box stays
+    // open until that returns true (for 5 s at most).
+    Report expectReport(const std::function<void()>& action, std::function<bool()> keepOpenUntil = {});
     // Activates the window again, as a window manager does when a box closes.
     void reactivate();
 
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<TFRMzarkfeld> form_;
     QTimer guard_;
     bool expectingReport_ = false;
+    std::function<bool()> keepOpenUntil_;
+    QDeadlineTimer keepOpenDeadline_;
     std::vector<Report> reports_;
 };
 

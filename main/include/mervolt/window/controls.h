@@ -97,6 +97,7 @@ private:
 
     std::optional<Colour> background_;
     std::optional<Colour> fontColour_;
+    bool applyingColours_ = false;
     bool leftPressed_ = false;   // a left press inside that may become a click
     bool clickPending_ = false;  // a click to report once the release is handled
     std::optional<quint64> lastClickAt_;  // timestamp of the last click's release
