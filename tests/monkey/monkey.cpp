@@ -26,20 +26,21 @@ namespace {
 
 constexpr std::size_t kRecentKept = 40;
 
-// How long a list opened by a press on its arrow ignores a release: a
-// person's next click comes later than that, and so does the monkey's. Kept
-// short, so that the monkey need not wait long.
-constexpr int kDoubleClickInterval = 40;
+// The double-click interval, which is also how long a list that has just
+// opened ignores a release on an item: a person's next click comes later
+// than that, and so does the monkey's. Kept short, so that the monkey need
+// not wait long.
+constexpr int kDoubleClickInterval = 10;
 
 // What the monkey types: characters of every kind that a number text has or
 // must not have, and whole texts at the edges of the calculators' rules.
 constexpr std::string_view kCharacters = "01234567890123456789012345678901234.,.,-+eE  axZ%'";
 constexpr const char* kTexts[] = {
-    "6",      "7",      "10",   "0",    "-0",      "-6",      "1e9",  "4e4",  "2e5",  "13.5",
-    "15",     "1800",   "2000", "1333", "1332",    "1500",    "1499", "2200", "0.75", "0.25",
-    "35",     "100",    "17",   "133.33", "133,33", "166.65", "199.99", "200", "1.75", "1.6",
-    "9e99",   "1e400",  "1e4932", "1e4932", "1e400", "1e-4950", "1e5000", ".",   "-.",   "1e",   "E5",   " 12 ",
-    "1 000",  "1.5.3",  "--1",  "0x10", "INF",
+    "6",    "7",     "10",    "0",      "-0",      "-6",     "1e9",    "4e4",     "2e5",    "13.5",
+    "15",   "1800",  "2000",  "1333",   "1332",    "1500",   "1499",   "2200",    "0.75",   "0.25",
+    "35",   "100",   "17",    "133.33", "133,33",  "166.65", "199.99", "200",     "1.75",   "1.6",
+    "9e99", "1e400", "1e400", "1e4932", "1e4932",  "1e-4950", "1e5000", ".",      "-.",     "1e",
+    "E5",   " 12 ",  "1 000", "1.5.3",  "--1",     "0x10",   "INF",
 };
 
 std::string NameOf(const QObject* object)
@@ -144,51 +145,34 @@ void Monkey::act()
     ++tally_.actions;
     ensureActive();
     reportsAtStart_ = tally_.reports;
+    const bool listWasOpen = openCombo() != nullptr;
 
     if (ComboBox* box = openCombo()) {
         workOpenList(box);
     } else {
-        const int roll = below(100);
-        if (roll < 24) {
-            clickSomewhere();
-        } else if (roll < 34) {
-            pressEquals();
-        } else if (roll < 61) {
-            typeSomething();
-        } else if (roll < 68) {
-            begin("Tab");
-            pressKey(Qt::Key_Tab);
-        } else if (roll < 73) {
-            begin("Shift+Tab");
-            pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
-        } else if (roll < 80) {
-            const int times = 1 + below(4);
-            begin("Backspace x" + std::to_string(times));
-            for (int i = 0; i < times; ++i)
-                pressKey(Qt::Key_Backspace);
-        } else if (roll < 82) {
-            begin("Ctrl+A, Delete");
-            pressKey(Qt::Key_A, Qt::ControlModifier);
-            pressKey(Qt::Key_Delete);
-        } else if (roll < 86) {
-            constexpr Qt::Key kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                                          Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down};
-            const Qt::Key move = kMoves[below(static_cast<int>(std::size(kMoves)))];
-            begin("cursor key " + QKeySequence(move).toString().toStdString());
-            pressKey(move);
-        } else if (roll < 90) {
-            const bool space = chance(50);
-            begin(space ? "Space" : "Enter");
-            pressKey(space ? Qt::Key_Space : Qt::Key_Return);
-        } else if (roll < 97) {
-            openList();
-        } else if (roll < 98) {
-            changeSeparator();
-        } else {
-            switchAwayAndBack();
+        // What the monkey does, by weight out of 100.
+        struct Choice {
+            int weight;
+            void (Monkey::*act)();
+        };
+        static constexpr Choice kChoices[] = {
+            {24, &Monkey::clickSomewhere}, {10, &Monkey::pressEquals},     {27, &Monkey::typeSomething},
+            {7, &Monkey::pressTab},        {5, &Monkey::pressShiftTab},    {7, &Monkey::pressBackspace},
+            {2, &Monkey::clearText},       {4, &Monkey::moveCursor},       {4, &Monkey::pressSpaceOrEnter},
+            {7, &Monkey::openList},        {1, &Monkey::changeSeparator},  {2, &Monkey::switchAwayAndBack},
+        };
+        int roll = below(100);
+        for (const Choice& choice : kChoices) {
+            if (roll < choice.weight) {
+                (this->*choice.act)();
+                break;
+            }
+            roll -= choice.weight;
         }
     }
     QCoreApplication::processEvents();
+    if (!listWasOpen && openCombo())
+        listOpened_.start();
 
     checkOutputs();
     if (tally_.reports > reportsAtStart_ && !openCombo())
@@ -233,17 +217,17 @@ int Monkey::below(int bound)
 void Monkey::clickSomewhere()
 {
     TFRMzarkfeld& f = *form_;
-    // Aimed at a control half of the time, anywhere in the window otherwise;
-    // never at "Close".
-    const std::vector<QWidget*> aims = {
-        f.EDITns,  f.COBram,     f.EDITnsmhz, f.EDITmhz1,  f.BTNumrechnen, f.EDITcfm,   f.EDITmmmh,
-        f.Button1, f.EDITmhz,    f.EDITrating, f.BTNrating, f.EDITmulti,   f.COBfsb,    f.COBcputyp,
-        f.EDITvcore, f.BTNrechnen, f.EDITcpu, f.EDITagp,   f.EDITpci,      f.EDITabwaerme, f.Label14,
+    // Aimed at a control about half of the time, anywhere in the window
+    // otherwise; never at "Close".
+    QWidget* const aims[] = {
+        f.EDITns,    f.COBram,     f.EDITnsmhz,  f.EDITmhz1,  f.BTNumrechnen, f.EDITcfm,     f.EDITmmmh,
+        f.Button1,   f.EDITmhz,    f.EDITrating, f.BTNrating, f.EDITmulti,    f.COBfsb,      f.COBcputyp,
+        f.EDITvcore, f.BTNrechnen, f.EDITcpu,    f.EDITagp,   f.EDITpci,      f.EDITabwaerme, f.Label14,
     };
     for (int attempt = 0; attempt < 20; ++attempt) {
         QPoint point;
         if (chance(55)) {
-            QWidget* aim = aims[static_cast<std::size_t>(below(static_cast<int>(aims.size())))];
+            QWidget* aim = aims[below(static_cast<int>(std::size(aims)))];
             point = aim->mapTo(form_.get(), QPoint(below(aim->width()), below(aim->height())));
         } else {
             point = QPoint(below(f.width()), below(f.height()));
@@ -265,10 +249,7 @@ void Monkey::clickAt(QPoint inForm)
         target = form_.get();
     const QPoint at = target->mapFrom(form_.get(), inForm);
     begin("click " + NameOf(target) + " at " + At(at));
-    const bool listWasOpen = openCombo() != nullptr;
     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
-    if (!listWasOpen && openCombo())
-        listOpenedByMouse_.start();
 }
 
 void Monkey::pressEquals()
@@ -279,6 +260,53 @@ void Monkey::pressEquals()
     Button* button = buttons[below(static_cast<int>(std::size(buttons)))];
     begin("click \"=\" " + NameOf(button));
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void Monkey::pressTab()
+{
+    begin("Tab");
+    pressKey(Qt::Key_Tab);
+}
+
+void Monkey::pressShiftTab()
+{
+    begin("Shift+Tab");
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+}
+
+void Monkey::pressBackspace()
+{
+    const int times = 1 + below(4);
+    begin("Backspace x" + std::to_string(times));
+    for (int i = 0; i < times; ++i)
+        pressKey(Qt::Key_Backspace);
+}
+
+void Monkey::clearText()
+{
+    begin("Ctrl+A, Delete");
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Delete);
+}
+
+// In a field: moves the cursor; on a button: steps to its neighbour; on a
+// combo box: Up and Down change the item.
+void Monkey::moveCursor()
+{
+    constexpr Qt::Key kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                  Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down};
+    const Qt::Key move = kMoves[below(static_cast<int>(std::size(kMoves)))];
+    begin("cursor key " + QKeySequence(move).toString().toStdString());
+    pressKey(move);
+}
+
+// On a button: a click. In a field, Enter does nothing and Space types a
+// blank.
+void Monkey::pressSpaceOrEnter()
+{
+    const bool space = chance(50);
+    begin(space ? "Space" : "Enter");
+    pressKey(space ? Qt::Key_Space : Qt::Key_Return);
 }
 
 void Monkey::typeSomething()
@@ -306,7 +334,7 @@ void Monkey::typeSomething()
         text = QString::fromLatin1(kTexts[below(static_cast<int>(std::size(kTexts)))]);
     } else {
         for (int length = 1 + below(4); length > 0; --length)
-            text += QChar::fromLatin1(kCharacters[static_cast<std::size_t>(below(static_cast<int>(kCharacters.size())))]);
+            text += QChar::fromLatin1(kCharacters[static_cast<std::size_t>(below(int(kCharacters.size())))]);
     }
     begin("type " + Quoted(text) + " into " + NameOf(focus));
     if (focus)
@@ -350,8 +378,11 @@ void Monkey::workOpenList(ComboBox* box)
         const int index = below(box->count());
         const QPoint at = list->visualRect(box->model()->index(index, box->modelColumn())).center();
         begin("pick " + Quoted(box->itemText(index)) + " from " + NameOf(box));
-        if (listOpenedByMouse_.isValid() && !listOpenedByMouse_.hasExpired(kDoubleClickInterval + 10))
-            QTest::qWait(kDoubleClickInterval + 10 - static_cast<int>(listOpenedByMouse_.elapsed()));
+        // Waited out, and its timers seen to run out, however long ago the
+        // list opened: the pick then counts whatever the machine's speed.
+        const qint64 left = listOpened_.isValid() ? kDoubleClickInterval + 5 - listOpened_.elapsed() : 0;
+        QTest::qWait(static_cast<int>(std::max<qint64>(1, left)));
+        QCoreApplication::processEvents();
         QTest::mouseMove(list->viewport(), at);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else if (roll < 65) {
@@ -367,7 +398,6 @@ void Monkey::workOpenList(ComboBox* box)
         begin("press outside the list of " + NameOf(box));
         QTest::mouseClick(list->parentWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
     }
-    listOpenedByMouse_.invalidate();
 }
 
 // The user changes the regional settings: the other decimal separator.

@@ -78,6 +78,12 @@ private:
     void clickAt(QPoint inForm);
     void pressEquals();
     void typeSomething();
+    void pressTab();
+    void pressShiftTab();
+    void pressBackspace();
+    void clearText();
+    void moveCursor();
+    void pressSpaceOrEnter();
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void openList();
     void workOpenList(ComboBox* box);
@@ -111,7 +117,7 @@ private:
     std::vector<Edit*> outputs_;
     std::map<Edit*, std::string> verified_;  // each output's text when last judged
 
-    QElapsedTimer listOpenedByMouse_;  // since a press on an arrow opened a list
+    QElapsedTimer listOpened_;  // since the open list opened
     long reportsAtStart_ = 0;
     std::string lastReport_;
     long leaves_ = 0;
