@@ -246,50 +246,125 @@ constexpr auto carryTable(const Block<K>& block)
     return carries;
 }
 
-constexpr int kBlockSteps = 4;
-constexpr Block<kBlockSteps> kBlock = findRuns<kBlockSteps>();
-constexpr int kCarryIndexBits = maxLost(kBlock) + 1;
-constexpr auto kCarries = carryTable<kBlockSteps, kCarryIndexBits>(kBlock);
-
-// The runs drop the same number of bits up to one of them, and one more
-// from there on: the shift needs one compare, not the run.
-constexpr int kFewestLost = kBlock.lost[0];
-constexpr std::size_t kFirstRunLosingMore = [] {
+// The first run that drops more bits than run 0: the runs drop the same
+// number of bits up to it, and one more from there on, so the shift needs
+// one compare, not the run.
+template <int K>
+constexpr std::size_t firstRunLosingMore(const Block<K>& block)
+{
     std::size_t run = 0;
-    while (run < kBlock.lost.size() && kBlock.lost[run] == kFewestLost)
+    while (run < block.lost.size() && block.lost[run] == block.lost[0])
         ++run;
-    for (std::size_t i = run; i < kBlock.lost.size(); ++i)
-        if (kBlock.lost[i] != kFewestLost + 1)
+    for (std::size_t i = run; i < block.lost.size(); ++i)
+        if (block.lost[i] != block.lost[0] + 1)
             throw "the bits dropped differ by more than one";
     return run;
-}();
-
-// Which run s falls in: the number of run starts after the first that it
-// has reached, added in pairs to keep the chain of additions short.
-template <std::size_t... I>
-std::size_t runOf(std::uint64_t s, std::index_sequence<I...>)
-{
-    return (... + static_cast<std::size_t>(s >= kBlock.first[I + 1]));
 }
+
+// Where the run of the next block lies, for the significands of one run:
+// from the run base on, one further for each start passed. The runs of K
+// steps that follow the significands of one run are consecutive, which the
+// runs of 2K steps tell.
+struct NextRun {
+    std::size_t base = 0;
+    std::array<std::uint64_t, 2> from{UINT64_MAX, UINT64_MAX};
+};
+
+template <int K>
+constexpr std::array<NextRun, Block<K>::kRuns> nextRuns(const Block<K>& once)
+{
+    const Block<2 * K> twice = findRuns<2 * K>();
+    auto runWithPattern = [&](unsigned pattern) {
+        for (std::size_t run = 0; run < once.pattern.size(); ++run)
+            if (once.pattern[run] == pattern)
+                return run;
+        throw "no run with this pattern";
+    };
+    std::array<NextRun, Block<K>::kRuns> result{};
+    for (std::size_t run = 0; run < once.pattern.size(); ++run) {
+        std::size_t parts = 0;
+        for (std::size_t j = 0; j < twice.pattern.size(); ++j) {
+            if ((twice.pattern[j] & ((1u << K) - 1)) != once.pattern[run])
+                continue;
+            const std::size_t next = runWithPattern(twice.pattern[j] >> K);
+            if (parts == 0) {
+                result[run].base = next;
+            } else {
+                if (parts > result[run].from.size() || next != result[run].base + parts)
+                    throw "the next runs are not consecutive";
+                result[run].from[parts - 1] = twice.first[j];
+            }
+            ++parts;
+        }
+    }
+    return result;
+}
+
+// K steps on a significand s (top bit set) and its exponent e.
+template <int K>
+class StepBlock {
+public:
+    static void apply(std::uint64_t& s, long& e)
+    {
+        const std::size_t run = runOf(s, std::make_index_sequence<Block<K>::kRuns - 1>());
+        const int lost = kRuns.lost[0] + (s >= kRuns.first[kFirstRunLosingMore] ? 1 : 0);
+        s = powerOfFive(K) * (s >> lost) + kCarries[run][s & kIndexMask];
+        e += K + lost;
+    }
+
+    // count blocks in a row. Each block needs the run of its significand,
+    // which would wait for the block before; here it comes from the run of
+    // the block before and two compares, while that block's carry is loaded.
+    static void applyRepeatedly(std::uint64_t& s, long& e, std::size_t count)
+    {
+        if (count == 0)
+            return;
+        std::size_t run = runOf(s, std::make_index_sequence<Block<K>::kRuns - 1>());
+        for (; count > 0; --count) {
+            const NextRun& next = kNextRuns[run];
+            const std::size_t nextRun = next.base + (s >= next.from[0] ? 1 : 0) + (s >= next.from[1] ? 1 : 0);
+            const int lost = kRuns.lost[0] + (run >= kFirstRunLosingMore ? 1 : 0);
+            s = powerOfFive(K) * (s >> lost) + kCarries[run][s & kIndexMask];
+            e += K + lost;
+            run = nextRun;
+        }
+    }
+
+private:
+    static constexpr Block<K> kRuns = findRuns<K>();
+    static constexpr int kIndexBits = maxLost(kRuns) + 1;
+    static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+    static constexpr auto kCarries = carryTable<K, kIndexBits>(kRuns);
+    static constexpr std::size_t kFirstRunLosingMore = firstRunLosingMore(kRuns);
+    static constexpr std::array<NextRun, Block<K>::kRuns> kNextRuns = nextRuns(kRuns);
+
+    // Which run s falls in: the number of run starts after the first that
+    // it has reached, each compare on its own.
+    template <std::size_t... I>
+    static std::size_t runOf(std::uint64_t s, std::index_sequence<I...>)
+    {
+        return (... + static_cast<std::size_t>(s >= kRuns.first[I + 1]));
+    }
+};
 
 // The significand s (top bit set) and exponent e of a value, multiplied by
 // ten count times; the exponent grows without bound.
 void timesTenOnSignificand(std::uint64_t& s, long& e, std::size_t count)
 {
-    constexpr std::uint64_t kFiveToK = powerOfFive(kBlockSteps);
-    constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kCarryIndexBits) - 1;
-    const std::uint64_t losesMoreFrom = kBlock.first[kFirstRunLosingMore];
-    for (; count >= kBlockSteps; count -= kBlockSteps) {
-        const std::size_t run = runOf(s, std::make_index_sequence<Block<kBlockSteps>::kRuns - 1>());
-        const int lost = kFewestLost + (s >= losesMoreFrom ? 1 : 0);
-        s = kFiveToK * (s >> lost) + kCarries[run][s & kIndexMask];
-        e += kBlockSteps + lost;
+    switch (count % 4) {
+    case 3:
+        StepBlock<3>::apply(s, e);
+        break;
+    case 2:
+        StepBlock<2>::apply(s, e);
+        break;
+    case 1:
+        StepBlock<1>::apply(s, e);
+        break;
+    default:
+        break;
     }
-    for (; count > 0; --count) {
-        const int r = lostBits(s);
-        s = timesFiveRounded(s, r);
-        e += 1 + r;
-    }
+    StepBlock<4>::applyRepeatedly(s, e, count / 4);
 }
 
 }  // namespace
