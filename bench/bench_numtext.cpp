@@ -1,11 +1,17 @@
 // Reading and writing number texts, side by side with the C library's
 // strtold and snprintf("%.15Lg") on the same inputs.
 //
-//   build-*/bench/bench_numtext --benchmark_min_time=0.5
+//   build-*/bench/bench_numtext --benchmark_min_time=0.5 --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
 //
-// Pairs to compare: StrToFloat/<set> with strtold/<set>, FloatToStr/<set>
-// with snprintf/<set>. The C library runs in the "C" locale here (nothing
-// calls setlocale), so its decimal point is "." like ours.
+// Pairs to compare, each registered right after the other so that both run
+// under the same load of a shared machine: StrToFloat/<set> with
+// strtold/<set>, FloatToStr/<set> with snprintf/<set>. Compare medians of
+// CPU time. On a busy machine --benchmark_enable_random_interleaving=true
+// spreads the repetitions of all of them over the run. The C library runs
+// in the "C" locale here (nothing calls setlocale), so its decimal point is
+// "." like ours. Nothing is allocated while reading; both sides of the
+// writing pair put their text into a std::string, as FloatToStr returns one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,8 +127,12 @@ void BM_snprintf_Realistic(benchmark::State& state)
 
 BENCHMARK(BM_StrToFloat_Realistic);
 BENCHMARK(BM_strtold_Realistic);
-BENCHMARK(BM_StrToFloat_Long)->Arg(40)->Arg(100)->Arg(200);
-BENCHMARK(BM_strtold_Long)->Arg(40)->Arg(100)->Arg(200);
+BENCHMARK(BM_StrToFloat_Long)->Arg(40);
+BENCHMARK(BM_strtold_Long)->Arg(40);
+BENCHMARK(BM_StrToFloat_Long)->Arg(100);
+BENCHMARK(BM_strtold_Long)->Arg(100);
+BENCHMARK(BM_StrToFloat_Long)->Arg(200);
+BENCHMARK(BM_strtold_Long)->Arg(200);
 BENCHMARK(BM_FloatToStr_Realistic);
 BENCHMARK(BM_snprintf_Realistic);
 

@@ -94,6 +94,15 @@ std::uint64_t nonDigitBytes(std::uint64_t word)
     return ((word & kHigh) ^ 0x3030303030303030) | (((word & kLow) + 0x0606060606060606) & kHigh);
 }
 
+// Whether all eight bytes of the word are digits, in fewer steps: a byte
+// below '0' borrows into a top bit when '0' is subtracted, and one above '9'
+// (or any byte from 0x80) sets a top bit when 0x46 is added. A borrow may
+// also reach the byte above, which only matters for the answer no.
+bool allDigits(std::uint64_t word)
+{
+    return (((word - 0x3030303030303030) | (word + 0x4646464646464646)) & 0x8080808080808080) == 0;
+}
+
 // The value of eight digit characters: pairs, then fours, then all eight.
 std::uint64_t eightDigitsValue(std::uint64_t word)
 {
@@ -127,10 +136,13 @@ public:
         }
     }
 
-    // A run of digits, eight at a time where the text is long enough.
+    // A run of digits, sixteen or eight at a time where the text is long
+    // enough.
     std::string_view digits()
     {
         const char* const start = pos_;
+        while (end_ - pos_ >= 16 && allDigits(eightChars(pos_)) && allDigits(eightChars(pos_ + 8)))
+            pos_ += 16;
         while (end_ - pos_ >= 8) {
             const std::uint64_t others = nonDigitBytes(eightChars(pos_));
             if (others != 0) {

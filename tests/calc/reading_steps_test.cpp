@@ -188,6 +188,23 @@ TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
     }
 }
 
+// Long runs of digits are checked eight and sixteen characters at a time: a
+// single character that is no digit, anywhere in the run, makes the text
+// malformed, whatever its code.
+TEST(ReadingSteps, ALongRunWithOneOtherCharacterIsMalformed)
+{
+    const std::string digits = "1234567890123456789012345678901234567890";
+    for (const char other : {'/', ':', 'A', ' ', ',', '\x80', '\xb9', '\xba', '\xff', '\0'}) {
+        for (std::size_t at = 1; at + 1 < digits.size(); ++at) {
+            std::string text = digits;
+            text[at] = other;
+            SCOPED_TRACE(std::to_string(at) + ": code " + std::to_string(static_cast<unsigned char>(other)));
+            EXPECT_FALSE(read(text));
+            EXPECT_FALSE(read("0." + text));
+        }
+    }
+}
+
 // The value of a number text by its rules, taken literally: each digit a
 // rounded multiply and add, then the powers of ten one by one, the sign last
 // (rounding is the same on both sides of zero). Nothing on overflow.
