@@ -6,11 +6,12 @@
 // overflow and a division by zero with an infinity and an invalid operation
 // with a NaN. No Extended ever holds either, so every operand is finite, and
 // an operation's result is not finite exactly when that operation failed; the
-// operands then tell which failure it was. The check reads the result itself,
-// so it can neither be separated from its operation nor fooled by constant
-// folding (a folded 1/0 is still an infinity), and it needs none of the
-// status-word instructions, which cost more than the arithmetic. The sticky
-// status flags are cleared on every failure, so none stays pending.
+// operands then tell which failure it was (a division looks at its divisor
+// before it divides). The check reads the result itself, so it can neither
+// be separated from its operation nor fooled by constant folding, and it
+// needs none of the status-word instructions, which cost more than the
+// arithmetic. The sticky status flags are cleared on every failure, so none
+// stays pending.
 #include <array>
 #include <bit>
 #include <cfloat>
