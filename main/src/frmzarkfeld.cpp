@@ -16,6 +16,7 @@
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
+#include "mervolt/window/accessible_names.h"
 #include "mervolt/window/layout.h"
 
 namespace mervolt::window {
@@ -150,6 +151,7 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
     createControls();
     arrangeTabOrder();
     connectEvents();
+    SetAccessibleNames(*this);
     EDITns->setFocus();
 }
 
