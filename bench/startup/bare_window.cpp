@@ -3,6 +3,8 @@
 // behind them. Only its caption changes, every two seconds, as Mervolt's does.
 // run_startup.sh measures both side by side.
 #include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
@@ -128,6 +130,9 @@ QWidget* makeControl(const Control& c, QWidget* parent) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The same built-in style the real window uses.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
 
     QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::MSWindowsFixedSizeDialogHint);
