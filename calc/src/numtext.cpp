@@ -492,9 +492,12 @@ Extended valueOf(const NumberText& number)
 // The shape most texts have, read in one pass: an optional "-", then up to
 // 19 digits with at most one separator among them, and nothing else. Any
 // other text gives nothing here and goes through the whole grammar, which
-// reads these the same way.
+// reads these the same way. A blank or a "+" as the separator is left to the
+// grammar too: it reads a leading one as a blank or a sign.
 std::optional<Extended> readPlainNumber(std::string_view text, char separator)
 {
+    if (separator == ' ' || separator == '+')
+        return std::nullopt;
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';

@@ -262,4 +262,50 @@ TEST(ReadingSteps, RandomTextsReadAsTheirRulesSay)
     }
 }
 
+// Texts of a sign, digits and one separator are read in one pass, all
+// others by the whole grammar; both read every text alike, also where the
+// separator is a character the grammar gives a meaning of its own.
+TEST(ReadingSteps, PlainTextsReadAsTheGrammarReadsThem)
+{
+    struct Row {
+        char separator;
+        std::string_view text;
+        std::optional<Extended> value;  // nothing: malformed
+    };
+    const Extended fifteen = ext(15);
+    const Extended oneAndAHalf = Extended::fromParts(false, 3, -1);
+    const Extended fiveAndAHalf = Extended::fromParts(false, 11, -1);
+    const Row rows[] = {
+        {' ', " 15", fifteen},  // a leading blank, not the separator
+        {' ', "1 5", oneAndAHalf},
+        {' ', "-1 5", -oneAndAHalf},
+        {' ', "15 ", fifteen},  // the separator, no fraction digits
+        {'+', "+15", fifteen},  // a sign, not the separator
+        {'+', "5+5", fiveAndAHalf},
+        {'+', "+5+5", fiveAndAHalf},
+        {'+', "-5+5", -fiveAndAHalf},
+        {'-', "-15", -fifteen},  // a sign first
+        {'-', "5-5", fiveAndAHalf},
+        {'-', "--5", -Extended::fromParts(false, 1, -1)},
+        {'e', "1e5", oneAndAHalf},  // the separator before an exponent
+        {'.', "-", std::nullopt},
+        {'.', "-.", -Extended()},
+        {'.', "..", std::nullopt},
+        {'.', "1.2.", std::nullopt},
+        {'.', "12345678901234567890", Extended::fromParts(false, 12345678901234567890ull, 0)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(1, row.separator) + " | " + std::string(row.text));
+        std::optional<Extended> got;
+        try {
+            got = StrToFloat(row.text, row.separator);
+        } catch (const EConvertError&) {
+        }
+        EXPECT_EQ(described(got), described(row.value));
+    }
+    // Twenty digits with a separator: one more than the one pass takes.
+    EXPECT_EQ(described(read("1234567890.1234567890")),
+              described(readByTheRules(false, "12345678901234567890", 10, 0)));
+}
+
 }  // namespace
