@@ -47,14 +47,8 @@ std::vector<QWidget*> FieldsAndButtons(QWidget& window)
     return controls;
 }
 
-class AccessibleNamesTest : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        SetAccessibleNames(form());
-    }
-};
+// The window names its controls as it is built.
+using AccessibleNamesTest = WindowTest;
 
 TEST_F(AccessibleNamesTest, EveryFieldAndButtonSpeaksItsOwnName)
 {
@@ -153,16 +147,16 @@ TEST_F(AccessibleNamesTest, AComboBoxOffersItsListAndEditPartAndOpensTheListOnRe
     QTRY_COMPARE(form().EDITvcore->text(), QStringLiteral("0"));
 }
 
-using BeforeNaming = WindowTest;
-
-// A screen reader may ask for a combo box's interface while the window is
-// still being built; Qt keeps the first one it makes.
-TEST_F(BeforeNaming, AComboBoxAskedForEarlySpeaksItsNameOnceNamed)
+// A screen reader may ask for a combo box's interface before the box is
+// named, even before any window exists; Qt keeps the first one it makes.
+TEST(ComboBoxAccessible, SpeaksTheNameGivenAfterItWasFirstAskedFor)
 {
-    ASSERT_NE(Accessible(form().COBram), nullptr);
-    SetAccessibleNames(form());
-    EXPECT_EQ(Spoken(form().COBram), "Memory type");
-    EXPECT_EQ(Spoken(form().COBram, QAccessible::Value), "DDR");
+    ComboBox box;
+    box.addItem(QStringLiteral("DDR"));
+    ASSERT_NE(Accessible(&box), nullptr);
+    box.setAccessibleName(QStringLiteral("Memory type"));
+    EXPECT_EQ(Spoken(&box), "Memory type");
+    EXPECT_EQ(Spoken(&box, QAccessible::Value), "DDR");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A monkey at the real window: a seeded random stream of mouse clicks,
-// typing, Tab, Backspace, list picks and "=" presses, each followed by the
-// checks that must hold whatever came before.
+// typing, Tab, Backspace, list picks and "=" presses, now and then a change
+// of the decimal separator or a while in another program, each followed by
+// the checks that must hold whatever came before.
 //
 // What it checks, besides not crashing and not hanging (see the test):
 //   - every output field shows a written number (the power with its "W"),
