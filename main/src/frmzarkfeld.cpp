@@ -167,16 +167,16 @@ TFRMzarkfeld::~TFRMzarkfeld()
 
 namespace {
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, LayoutScale scale)
+QWidget* CreateControl(const ControlSpec& row, QWidget* parent, LayoutScale scale)
 {
-    const QString text = QString::fromUtf8(spec.text);
-    switch (spec.kind) {
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
     case Kind::Edit:
     case Kind::Output: {
         auto* field = new Edit(parent);
         field->setText(text);
-        field->setTypingLimit(spec.typingLimit);
-        if (spec.kind == Kind::Output) {
+        field->setTypingLimit(row.typingLimit);
+        if (row.kind == Kind::Output) {
             field->setEnabled(false);
             field->setBackgroundColour(Colour::clBlack);
         }
@@ -185,12 +185,12 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, LayoutScale sca
     case Kind::ComboBox: {
         auto* box = new ComboBox(parent);
         box->setItemHeight(scale(kComboItemHeight));
-        for (const char* item : spec.items)
+        for (const char* item : row.items)
             box->addItem(QString::fromUtf8(item));
-        box->setCurrentIndex(spec.itemIndex);
-        if (spec.itemIndex < 0)
+        box->setCurrentIndex(row.itemIndex);
+        if (row.itemIndex < 0)
             box->setEditText(text);
-        box->editor()->setTypingLimit(spec.typingLimit);
+        box->editor()->setTypingLimit(row.typingLimit);
         return box;
     }
     case Kind::Button: {
@@ -216,24 +216,24 @@ QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, LayoutScale sca
 void TFRMzarkfeld::createControls()
 {
     std::map<std::string_view, QWidget*> byName;
-    for (const ControlSpec& spec : FormControls()) {
-        QWidget* parent = spec.parent ? byName.at(spec.parent) : this;
-        QWidget* control = CreateControl(spec, parent, scale_);
-        control->setObjectName(QString::fromUtf8(spec.name));
-        control->setGeometry(scale_(spec.rect));
-        control->setFont(FontOf(scale_(spec.font)));
-        if (spec.kind != Kind::Label && spec.kind != Kind::GroupBox)
-            control->setFocusPolicy(spec.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-        spec.bind(*this, control);
-        byName.emplace(spec.name, control);
+    for (const ControlSpec& row : FormControls()) {
+        QWidget* parent = row.parent ? byName.at(row.parent) : this;
+        QWidget* control = CreateControl(row, parent, scale_);
+        control->setObjectName(QString::fromUtf8(row.name));
+        control->setGeometry(scale_(row.rect));
+        control->setFont(FontOf(scale_(row.font)));
+        if (row.kind != Kind::Label && row.kind != Kind::GroupBox)
+            control->setFocusPolicy(row.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        row.bind(*this, control);
+        byName.emplace(row.name, control);
     }
-    for (const TimerSpec& spec : FormTimers()) {
+    for (const TimerSpec& row : FormTimers()) {
         auto* timer = new QTimer(this);
-        timer->setObjectName(QString::fromUtf8(spec.name));
-        timer->setInterval(spec.interval);
-        if (spec.enabled)
+        timer->setObjectName(QString::fromUtf8(row.name));
+        timer->setInterval(row.interval);
+        if (row.enabled)
             timer->start();
-        spec.bind(*this, timer);
+        row.bind(*this, timer);
     }
 }
 
@@ -247,18 +247,18 @@ void TFRMzarkfeld::arrangeTabOrder()
         QWidget* control;
     };
     std::map<std::string_view, int> groupTabs;
-    for (const ControlSpec& spec : FormControls())
-        if (spec.kind == Kind::GroupBox)
-            groupTabs.emplace(spec.name, spec.tab);
+    for (const ControlSpec& row : FormControls())
+        if (row.kind == Kind::GroupBox)
+            groupTabs.emplace(row.name, row.tab);
     std::vector<Entry> chain;
-    for (const ControlSpec& spec : FormControls()) {
-        if (spec.kind == Kind::GroupBox || spec.tab < 0)
+    for (const ControlSpec& row : FormControls()) {
+        if (row.kind == Kind::GroupBox || row.tab < 0)
             continue;
-        auto* control = findChild<QWidget*>(QString::fromUtf8(spec.name));
-        if (spec.parent)
-            chain.push_back({groupTabs.at(spec.parent), spec.tab, control});
+        auto* control = findChild<QWidget*>(QString::fromUtf8(row.name));
+        if (row.parent)
+            chain.push_back({groupTabs.at(row.parent), row.tab, control});
         else
-            chain.push_back({spec.tab, -1, control});
+            chain.push_back({row.tab, -1, control});
     }
     std::sort(chain.begin(), chain.end(), [](const Entry& a, const Entry& b) {
         return a.groupTab != b.groupTab ? a.groupTab < b.groupTab : a.tab < b.tab;
@@ -268,11 +268,11 @@ void TFRMzarkfeld::arrangeTabOrder()
 
     // The same order within each parent, for the arrow keys.
     std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> byParent;
-    for (const ControlSpec& spec : FormControls()) {
-        if (spec.tab < 0)
+    for (const ControlSpec& row : FormControls()) {
+        if (row.tab < 0)
             continue;
-        auto* control = findChild<QWidget*>(QString::fromUtf8(spec.name));
-        byParent[control->parentWidget()].emplace_back(spec.tab, control);
+        auto* control = findChild<QWidget*>(QString::fromUtf8(row.name));
+        byParent[control->parentWidget()].emplace_back(row.tab, control);
     }
     for (auto& [parent, children] : byParent) {
         std::sort(children.begin(), children.end());

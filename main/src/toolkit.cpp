@@ -115,14 +115,14 @@ constexpr qreal kWindowTracking = -0.3;
 
 }  // namespace
 
-QFont FontOf(FontSpec spec)
+QFont FontOf(FontSpec row)
 {
-    QFont font(FamilyOf(spec.face));
-    font.setPixelSize(spec.pixelSize);
-    font.setBold(spec.bold);
+    QFont font(FamilyOf(row.face));
+    font.setPixelSize(row.pixelSize);
+    font.setBold(row.bold);
     font.setHintingPreference(QFont::PreferVerticalHinting);
-    if (spec.face == Face::Window)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, kWindowTracking * spec.pixelSize / 11);
+    if (row.face == Face::Window)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, kWindowTracking * row.pixelSize / 11);
     return font;
 }
 

@@ -70,7 +70,7 @@ struct FontSpec {
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
-// The font for a spec. Which family stands for each face is chosen here and
+// The font a table row asks for. Which family stands for each face is chosen here and
 // nowhere else:
 //   Window  Carlito, tracked by -0.3 px per character at 11 px (in proportion
 //           at other sizes). Its text height at 11 px is 13, as the layout's
@@ -79,7 +79,7 @@ struct FontSpec {
 //   Small   Liberation Sans, with the metrics of the contact line's face.
 // Hinting is vertical only on every platform, so that text widths are the
 // same on the desktop as in the tests.
-QFont FontOf(FontSpec spec);
+QFont FontOf(FontSpec row);
 
 // ---- Style.
 
