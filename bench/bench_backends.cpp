@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the portable arithmetic: the same work on each implementation
 // of Extended. This file is built once per implementation (bench_backends on
 // the default one, bench_backends_mpfr on MPFR where the default is the x87

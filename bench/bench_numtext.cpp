@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing number texts, side by side with the C library's
 // strtold and snprintf("%.15Lg") on the same inputs.
 //

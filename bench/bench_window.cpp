@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole memory-converter click through the window: the mouse press and
 // release on "=", the handler reading the access time, the calculation and
 // both results written into their fields.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Chooses the implementation of the extended-precision arithmetic.
 #
 #   x87   the processor's own 80-bit unit, where `long double` is that format

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit ARM Linux with Debian's cross compiler
 # (g++-aarch64-linux-gnu) and the arm64 libraries of Debian's multiarch
 # (libmpfr-dev:arm64, libgtest-dev:arm64 under /usr/lib/aarch64-linux-gnu).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes reading and writing number texts, under both separators.
 //
 // Every input is read as a text with '.' and with ',' as the separator, and

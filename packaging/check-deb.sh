@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package on this (fresh Debian 12) system and checks it
 # as a user would meet it: apt-get installs it with its dependencies (without
 # recommended packages, so Depends alone must suffice), the menu entry is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch folder, as the package does (prefix /usr),
 # and checks what a desktop needs from it: every file under the application
 # id, each icon at the size its folder names, and a menu entry whose command

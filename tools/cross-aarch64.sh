@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the number engine and its tests for 64-bit ARM (where the
 # portable MPFR arithmetic is the only one) and runs them under qemu-user.
 #

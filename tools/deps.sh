@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that Mervolt needs, only those that are
 # missing. Run as root.
 #   tools/deps.sh run    what building and running the program needs

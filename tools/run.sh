@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Mervolt and starts it. Run from the repository as root on a fresh
 # Debian 12 machine: it installs whatever is missing first.
 set -euo pipefail

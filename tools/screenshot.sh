@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the pictures of the main window that the README shows:
 #
 #   docs/screenshot.png      the window as it starts, frame included

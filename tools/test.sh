@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every test twice (optimised with warnings as errors, then with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs them headless.
 # Run from the repository as root on a fresh Debian 12 machine: it installs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for Mervolt's start-up: a bare Qt window with the same
 // number and kinds of widgets as Mervolt's, at the same places, with no logic
 // behind them. Only its caption changes, every two seconds, as Mervolt's does.

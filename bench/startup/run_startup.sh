@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory and idle CPU of mervolt against a bare Qt window with the
 # same widgets (bench_bare_window), on a private Xvfb display.
 #

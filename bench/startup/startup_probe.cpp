@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts one program on the X display and measures it:
 //
 //   startup_probe [--settle MS] [--idle S] -- PROGRAM [ARGS…]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of Extended that only look at its 80 bits. Every implementation
 // of the arithmetic keeps its values in the same layout, so these are shared.
 #include <bit>

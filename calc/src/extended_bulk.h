@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs of arithmetic steps that an implementation of Extended provides beside
 // its public operators, for the hot paths of reading and writing. Each gives
 // exactly what the same steps through the public operations give, and fails

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bulk steps of extended_bulk.h through the public operations, for an
 // implementation of Extended that has no faster ones (timesTenRepeatedly
 // stays with each implementation).

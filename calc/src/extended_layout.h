@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 80-bit extended layout: sign bit and 15-bit biased exponent in one
 // 16-bit word, beside a 64-bit significand whose leading bit is explicit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended on GNU MPFR: the x87 unit's results, bit for bit, on any processor.
 //
 // Values stay in the 80-bit pattern. Each operation unpacks its operands into

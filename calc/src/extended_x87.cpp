@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended on the x87 unit: long double with GCC on x86-64 is exactly the
 // 80-bit format, and the unit's default control word (extended precision,
 // round to nearest, every exception masked) is the numeric setting we need.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The powers of ten that scale numbers, each the extended value nearest to
 // the exact power. Generated with exact integer arithmetic; the reading tests
 // prove every entry against an independent exact computation.

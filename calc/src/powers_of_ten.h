@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Powers of ten for scaling a number by 10^n in up to three steps:
 // 10^(n mod 32), 10^(32 × ((n div 32) mod 16)), 10^(512 × (n div 512)).
 // Each entry is the extended value nearest to the exact power.

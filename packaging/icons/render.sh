@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon's PNG sizes from mervolt.svg. The PNGs are
 # committed, so building never needs this; run it after changing the drawing
 # (needs rsvg-convert from librsvg2-bin).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears: every field and button names what it holds,
 // read back through Qt's accessibility layer as an assistive tool reads it.
 #include <QAbstractItemView>

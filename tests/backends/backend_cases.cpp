@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the results of one implementation of the extended arithmetic for a
 // stream of random cases, one line per case, inputs and results in exact
 // notation. Built once against each implementation; compare_backends runs

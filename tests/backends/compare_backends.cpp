@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs two builds of backend_cases on the same cases and reports every line
 // where their results differ. Exits 0 only when both ran to the end, gave the
 // same number of lines and agreed on each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MPFR implementation shares MPFR with the rest of the process: it leaves
 // MPFR's exponent range as it found it, and gives the x87 results whatever
 // range a caller has set.

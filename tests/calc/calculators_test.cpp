@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four calculators as plain functions: results digit for digit, and
 // which results are handed out before a failure stops them.
 #include <gtest/gtest.h>

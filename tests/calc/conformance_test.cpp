@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every reference case of tests/data/numtext.tsv: reading, writing, rounding,
 // storing and arithmetic, computed independently with exact rationals. A
 // mismatch is a fault of the code, never of the case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A slow exact reference for the calc tests: non-negative big integers, just
 // enough to decide whether an extended value is the one nearest to a
 // rational number. Written apart from the code under test, on purpose plain.

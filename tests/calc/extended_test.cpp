@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value type: exact naming of values, exact conversions, rounding of the
 // four operations, and each failure kind at the operation that causes it.
 #include <gtest/gtest.h>

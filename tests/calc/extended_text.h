@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact text forms of values for the calc tests: "[-]0x<16 hex digits>p<e>"
 // for Extended (significand × 2^e) and C99 hex for double, both ways.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading takes shortcuts through the rounded steps of its rules: the digits
 // in one integer while they fit, a two-word integer up to 2^68, many
 // multiplications by ten at once on the significand. Each is checked here

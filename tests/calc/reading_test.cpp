@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading number texts: the grammar, the malformed-number report, the value
 // built by rounded steps, and the powers of ten those steps use.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounding to an integer, rounding to places, and storing into a double.
 #include <gtest/gtest.h>
 

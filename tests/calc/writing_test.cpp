@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing number texts: 18 digits, then 15, fixed or scientific layout, and
 // both carries.
 #include <gtest/gtest.h>

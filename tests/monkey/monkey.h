@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey at the real window: a seeded random stream of mouse clicks,
 // typing, Tab, Backspace, list picks and "=" presses, now and then a change
 // of the decimal separator or a while in another program, each followed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey test: a long seeded random session at the real window. It must
 // neither crash nor hang, and every check of the monkey must hold after every
 // action (see monkey.h).

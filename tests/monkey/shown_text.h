@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a field of the window may show once the program has written it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey's judge of what a field shows: it must let through everything
 // the program writes and nothing that it never writes.
 #include <gtest/gtest.h>

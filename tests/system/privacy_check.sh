@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs mervolt under strace through a short session on a private X display and
 # checks that it writes no file and opens no internet socket.
 #

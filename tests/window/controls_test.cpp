@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the controls do with the user's typing: typing limits that cut only
 // what is typed, pasted or dropped, and the lists' type-ahead completion.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "CPU" group: processor type presets, core and bus clocks, power.
 #include <QLocale>
 #include <QTest>

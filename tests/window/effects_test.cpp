@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window effects: the jumping caption, the Close button freezing the
 // window, the closing animation step by step, a missing timer, and how the
 // program ends (after the animation, or closed by the window manager).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four kinds of event the handlers run on: button clicks, clicks into
 // fields, leaving a field, and closing a list; and the tab order they rely on.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it starts: every control by its name, kind, parent and text,
 // and the initial states of fields, lists, timers and focus.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard beyond Tab (events_test.cpp): arrow keys from a button to its
 // neighbours in the same group, and Enter in a field or list doing nothing.
 #include <QAbstractItemView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's layout: every control's rectangle and font, the window's
 // size, place, border and flags, the substitute fonts and the scaling rule,
 // the colours on light and dark themes, the icon and the display platform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory clock converter, driven through the "RAM" group.
 #include <QTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paired converters: airflow CFM <-> m³/h and clock MHz <-> rating.
 #include <QApplication>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program as mervolt does and acts, once its window is shown, as
 // the user or the window manager would; then tells how the program ended:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error report, the application title that captions it, and the decimal
 // separator taken from the locale.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh window per test, driven by the mouse and the keyboard, that can
 // never hang on a report box: one that a test does not expect fails it and
 // is closed.

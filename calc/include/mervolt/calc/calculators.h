@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four calculators, as plain functions of their inputs.
 //
 // Each takes the texts of its input fields exactly as they stand, the decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended: the 80-bit extended-precision value every calculation runs in.
 //
 // Format: sign, 15-bit exponent (bias 16383), 64-bit significand with an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure kinds a calculation can end with.
 //
 // Every failure carries the exact message the user sees (before the report

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts: how fields hold numbers, and the rounding rules the
 // calculators share.
 //

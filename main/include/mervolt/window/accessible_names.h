@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says for each field and button of the window: what
 // the control holds and, for a number, in which unit.
 #pragma once

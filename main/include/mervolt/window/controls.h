@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the window: edit fields, combo boxes and buttons that
 // report exactly the events the handlers are wired to.
 //

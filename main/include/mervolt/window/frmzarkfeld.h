@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window, its event handlers and the values they share.
 //
 // TFRMzarkfeld holds the 51 controls, each a child with its name as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up and end: the application object, the one main
 // window, the event loop.
 #pragma once

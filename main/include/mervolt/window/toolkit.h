@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit layer under the window: named colours, fonts, timers, the
 // decimal separator, the application title, the icon, the error report and
 // the display platform.
