@@ -5,6 +5,8 @@
 #   tools/deps.sh run    what building and running the program needs
 #   tools/deps.sh test   that, plus everything the tests, benchmarks and
 #                        cross-builds need (the default)
+#   tools/deps.sh screenshot   what running it, plus what tools/screenshot.sh
+#                        needs (a private X display with a window manager)
 set -euo pipefail
 profile=${1:-test}
 
@@ -21,7 +23,17 @@ test_packages=(
   xvfb xauth xdotool strace libxcb1-dev
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
 )
+screenshot_packages=(
+  xvfb xauth icewm imagemagick x11-utils xdotool
+)
 
+case "$profile" in
+  run | test | screenshot) ;;
+  *) echo "usage: tools/deps.sh [run|test|screenshot]" >&2; exit 2 ;;
+esac
+if [ "$profile" = screenshot ]; then
+  packages+=("${screenshot_packages[@]}")
+fi
 if [ "$profile" = test ]; then
   packages+=("${test_packages[@]}")
   # The aarch64 cross-build takes its arm64 libraries from Debian's multiarch.

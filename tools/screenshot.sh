@@ -12,22 +12,12 @@
 # buttons, as the big desktops' window managers do), mervolt started on it
 # (xcb), its frame cut out of the screen once the window is mapped, then
 # mervolt ended. The window's outer top-left corner and size are printed.
-# Installs what is missing of xvfb, icewm, imagemagick, x11-utils and xdotool
-# first (as root).
+# Installs what is missing first (as root), through tools/deps.sh screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-need=()
-for tool in Xvfb:xvfb icewm:icewm import:imagemagick xprop:x11-utils xdotool:xdotool; do
-  command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
-done
-if ((${#need[@]})); then
-  echo "installing: ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+bash tools/deps.sh screenshot
 
 if [ ! -x "$build/app/mervolt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERVOLT_BUILD_TESTS=OFF -DMERVOLT_BUILD_BENCH=OFF

@@ -1,37 +1,71 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds every test twice (optimised with warnings as errors, then with
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs them headless.
-# Run from the repository as root on a fresh Debian 12 machine: it installs
-# whatever is missing first.
+# Builds and runs Mervolt's tests headless. Run from the repository as root
+# on a fresh Debian 12 machine: it installs whatever is missing first.
+#
+#   tools/test.sh [fast|asan|fuzz|cross|all]     (no argument: all, as CI runs it)
+#
+#   fast    optimised build with warnings as errors, every test (build-test/)
+#   asan    the same under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
+#   fuzz    clang build of calc: its tests and a 60 s libFuzzer run (build-fuzz/)
+#   cross   calc cross-built for aarch64, its tests under qemu, and the random
+#           cases compared with this machine's (needs build-test/, made by fast)
+#   all     fast, asan, fuzz and cross, in that order
+#
+# During development, a label picks a part of one build's tests:
+#   ctest --test-dir build-test -L calc      (the number engine, seconds)
+#   ctest --test-dir build-test -L window    (the real window, offscreen)
+#   ctest --test-dir build-test -LE slow     (all but the long sessions)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=${1:-all}
+case "$mode" in
+  fast | asan | fuzz | cross | all) ;;
+  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|all]" >&2; exit 2 ;;
+esac
 bash tools/deps.sh test
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-echo "== optimised build"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOLT_WERROR=ON
-cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+fast() {
+  echo "== optimised build"
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOLT_WERROR=ON
+  cmake --build build-test -j "$jobs"
+  ctest --test-dir build-test --output-on-failure -j "$jobs"
+}
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOLT_WERROR=ON -DMERVOLT_SANITIZE=ON \
-  -DMERVOLT_BUILD_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+asan() {
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERVOLT_WERROR=ON -DMERVOLT_SANITIZE=ON \
+    -DMERVOLT_BUILD_BENCH=OFF
+  cmake --build build-asan -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+}
 
-echo "== clang build: the calc tests, and a bounded libFuzzer run under ASan + UBSan"
-# Longer runs: build-fuzz/fuzz/fuzz_numtext -max_total_time=3600 <corpus dir> fuzz/corpus
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMERVOLT_WERROR=ON -DMERVOLT_CALC_ONLY=ON -DMERVOLT_FUZZ=ON -DMERVOLT_BUILD_BENCH=OFF
-cmake --build build-fuzz -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -R calc_tests
-rm -rf build-fuzz/corpus-run && mkdir build-fuzz/corpus-run
-build-fuzz/fuzz/fuzz_numtext -max_total_time=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
-  build-fuzz/corpus-run fuzz/corpus
+fuzz() {
+  echo "== clang build: the calc tests, and a bounded libFuzzer run under ASan + UBSan"
+  # Longer runs: build-fuzz/fuzz/fuzz_numtext -max_total_time=3600 <corpus dir> fuzz/corpus
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMERVOLT_WERROR=ON -DMERVOLT_CALC_ONLY=ON -DMERVOLT_FUZZ=ON -DMERVOLT_BUILD_BENCH=OFF
+  cmake --build build-fuzz -j "$jobs"
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -R calc_tests
+  rm -rf build-fuzz/corpus-run && mkdir build-fuzz/corpus-run
+  build-fuzz/fuzz/fuzz_numtext -max_total_time=60 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+    build-fuzz/corpus-run fuzz/corpus
+}
 
-echo "== aarch64 cross-build of calc, its tests under qemu, and the random cases against this machine's"
-bash tools/cross-aarch64.sh build-test
+cross() {
+  echo "== aarch64 cross-build of calc, its tests under qemu, and the random cases against this machine's"
+  bash tools/cross-aarch64.sh build-test
+}
+
+if [ "$mode" = all ]; then
+  fast
+  asan
+  fuzz
+  cross
+else
+  "$mode"
+fi
