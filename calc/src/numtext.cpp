@@ -15,7 +15,7 @@
 //   uint128.h           past 2^64, the digit steps in 128-bit integers,
 //                       each rounded as the extended operation rounds;
 //   extended_bulk.h     once a digit can no longer change the value, many
-//                       tenfolds at once (times_ten_carries.cpp on x87);
+//                       tenfolds at once (times_ten_carries.h on x87);
 //   exact_scaling.h     an integer times or over 10^k, k ≤ 27, in one
 //                       rounding of the exact product or quotient.
 //
