@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing number texts, and the rounding steps the calculators
 // share. numtext.h gives the rules; this file follows them from the top:
-// the grammar, the value of the digits, the value of a text, writing, and
-// at the end the public functions.
+// the steps by powers of ten, the grammar, the value of the digits, the
+// value of a text, writing, and at the end the public functions.
 //
 // Reading defines a value by rounded steps: the digits one by one (the
 // value so far times ten, plus the digit), then up to three powers of ten
@@ -39,7 +39,6 @@
 
 namespace mervolt::calc {
 namespace {
-
 
 constexpr std::int64_t kTenTo15 = 1'000'000'000'000'000;
 constexpr std::int64_t kTenTo17 = 100'000'000'000'000'000;
@@ -195,17 +194,18 @@ bool parseNumberText(std::string_view text, char separator, NumberText& number)
 //
 // While the integer fits in 64 bits both steps are exact, so that part is
 // built in an integer, eight digits at a time where it can (eight_digits.h).
-// The steps past 2^64 round the exact product or sum to 64 bits (uint128.h). Once a product reaches
-// 2^68 its last place is worth at least 32, and adding a digit (at most 9,
-// under half of that) rounds back to the product: from there on each digit
-// only multiplies by ten.
+// The steps past 2^64 round the exact product or sum to 64 bits
+// (uint128.h). Once a product reaches 2^68 its last place is worth at least
+// 32, and adding a digit (at most 9, under half of that) rounds back to the
+// product: from there on each digit only multiplies by ten.
 struct DigitsValue {
     std::uint64_t exact = 0;          // the integer, while it fits in 64 bits
     std::optional<Extended> rounded;  // the integer built by rounded steps, once it did not
 };
 
 // Takes digits from the front of the run by rounded steps, while a digit
-// added can still change the value; value is an extended value.
+// added can still change the value; value is an extended value of at most
+// 2^68, so its tenfold plus a digit stays far below 2^128.
 void accumulateRounded(detail::UInt128& value, std::string_view& digits, bool& digitsCount)
 {
     constexpr std::uint64_t k2To68High = std::uint64_t{1} << 4;
