@@ -192,6 +192,7 @@ Extended timesTenRepeatedly(Extended value, std::size_t count)
     long exponent = biased - kExponentOffset;
     if (count > static_cast<std::size_t>(kLargestExponent - exponent) / 3 + 1)
         fail<EOverflow>();
+    // The roundings on the significand, several steps at once.
     std::uint64_t significand = bits.significand;
     timesTenOnSignificand(significand, exponent, count);
     if (exponent > kLargestExponent)
