@@ -104,8 +104,8 @@ private:
     mpfr_t value_;
 };
 
-using Wide = Number<kPrecision>;
-using Narrow = Number<kDoublePrecision>;
+using ExtendedNumber = Number<kPrecision>;
+using DoubleNumber = Number<kDoublePrecision>;
 
 // Sets MPFR's exponent range for a while and puts the previous one back when
 // it ends, also when a failure is thrown, so that other users of MPFR in the
@@ -179,13 +179,13 @@ void fit(Number<Precision>& result, int ternary, mpfr_exp_t emin, mpfr_exp_t ema
     }
 }
 
-void load(Wide& number, Extended x)
+void load(ExtendedNumber& number, Extended x)
 {
     number.set(x.negative(), x.significand(), x.exponent());
 }
 
 // The extended value of a number fitted to the x87 range.
-Extended unload(const Wide& number)
+Extended unload(const ExtendedNumber& number)
 {
     const bool negative = mpfr_signbit(number.get()) != 0;
     const std::uint64_t significand = number.significand();
@@ -204,7 +204,7 @@ using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 Extended compute(Operation operation, Extended a, Extended b)
 {
     WorkingRange range;
-    Wide x, y, result;
+    ExtendedNumber x, y, result;
     load(x, a);
     load(y, b);
     const int ternary = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
@@ -257,7 +257,7 @@ bool operator==(Extended a, Extended b) { return (a <=> b) == 0; }
 std::partial_ordering operator<=>(Extended a, Extended b)
 {
     WorkingRange range;
-    Wide x, y;
+    ExtendedNumber x, y;
     load(x, a);
     load(y, b);
     const int order = mpfr_cmp(x.get(), y.get());
@@ -271,7 +271,7 @@ std::partial_ordering operator<=>(Extended a, Extended b)
 std::int64_t Extended::round() const
 {
     WorkingRange range;
-    Wide x, integer;
+    ExtendedNumber x, integer;
     load(x, *this);
     // Exact: below 2^63 the integer needs few bits, above it x is one already.
     mpfr_rint(integer.get(), x.get(), MPFR_RNDN);
@@ -283,8 +283,8 @@ std::int64_t Extended::round() const
 double Extended::store() const
 {
     WorkingRange range;
-    Wide x;
-    Narrow rounded;
+    ExtendedNumber x;
+    DoubleNumber rounded;
     load(x, *this);
     const int ternary = mpfr_set(rounded.get(), x.get(), MPFR_RNDN);
     fit(rounded, ternary, kDoubleEmin, kDoubleEmax);
@@ -298,7 +298,7 @@ Extended timesTenRepeatedly(Extended value, std::size_t count)
     if (count == 0 || value.isZero())
         return value;
     WorkingRange range;
-    Wide x;
+    ExtendedNumber x;
     load(x, value);
     // A non-zero value overflows after at most about ten thousand steps, so
     // checking each one costs nothing that matters.

@@ -1,18 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Reading and writing number texts, and the rounding steps the calculators
+// share. numtext.h gives the rules; this file follows them from the top:
+// the steps by powers of ten, the grammar, the value of the digits, the
+// value of a text, writing, and at the end the public functions.
+//
+// Reading defines a value by rounded steps: the digits one by one (the
+// value so far times ten, plus the digit), then up to three powers of ten
+// (PowerSteps), each step rounded to extended. Taken literally that is two
+// operations per digit; the shortcuts below give the same bits in fewer,
+// each in a file of its own that says why it is exact:
+//
+//   eight_digits.h      digits eight at a time, while their integer fits
+//                       in 64 bits and every step is exact;
+//   uint128.h           past 2^64, the digit steps in 128-bit integers,
+//                       each rounded as the extended operation rounds;
+//   extended_bulk.h     once a digit can no longer change the value, many
+//                       tenfolds at once (times_ten_carries.h on x87);
+//   exact_scaling.h     an integer times or over 10^k, k ≤ 27, in one
+//                       rounding of the exact product or quotient.
+//
+// The tests prove every shortcut against the steps taken literally.
 #include "mervolt/calc/numtext.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
+#include <cstdint>
 #include <optional>
-#include <span>
-#include <utility>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
+#include "eight_digits.h"
+#include "exact_scaling.h"
 #include "extended_bulk.h"
 #include "mervolt/calc/failures.h"
 #include "powers_of_ten.h"
+#include "uint128.h"
 
 namespace mervolt::calc {
 namespace {
@@ -73,49 +96,6 @@ struct NumberText {
     std::optional<std::uint64_t> digitsValue;  // for at most 19 digits
 };
 
-bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-// Eight characters of a text as one word, the first in the lowest byte.
-std::uint64_t eightChars(const char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
-    return word;
-}
-
-// A byte of the result is non-zero exactly where the byte of the word is no
-// digit: its high half must be 3, and its low half plus 6 must stay below 16.
-// No byte carries into the next.
-std::uint64_t nonDigitBytes(std::uint64_t word)
-{
-    constexpr std::uint64_t kHigh = 0xf0f0f0f0f0f0f0f0;
-    constexpr std::uint64_t kLow = 0x0f0f0f0f0f0f0f0f;
-    return ((word & kHigh) ^ 0x3030303030303030) | (((word & kLow) + 0x0606060606060606) & kHigh);
-}
-
-// Whether all eight bytes of the word are digits, in fewer steps: a byte
-// below '0' borrows into a top bit when '0' is subtracted, and one above '9'
-// (or any byte from 0x80) sets a top bit when 0x46 is added. A borrow may
-// also reach the byte above, which only matters for the answer no.
-bool allDigits(std::uint64_t word)
-{
-    return (((word - 0x3030303030303030) | (word + 0x4646464646464646)) & 0x8080808080808080) == 0;
-}
-
-// The value of eight digit characters: pairs, then fours, then all eight.
-std::uint64_t eightDigitsValue(std::uint64_t word)
-{
-    word -= 0x3030303030303030;
-    word = word * 10 + (word >> 8);  // the low byte of each pair: 10 × first + second
-    constexpr std::uint64_t kPairs = 0x000000ff000000ff;
-    // The pairs at bytes 0 and 4 weigh 10^6 and 10^2, those at 2 and 6 weigh 10^4 and 1.
-    return (((word & kPairs) * (100 + (std::uint64_t{1'000'000} << 32))) +
-            (((word >> 16) & kPairs) * (1 + (std::uint64_t{10'000} << 32)))) >>
-           32;
-}
-
 // A cursor over a text that never looks past its end.
 class Scanner {
 public:
@@ -137,23 +117,11 @@ public:
         }
     }
 
-    // A run of digits, sixteen or eight at a time where the text is long
-    // enough.
+    // A run of digits (eight_digits.h reads it eight at a time).
     std::string_view digits()
     {
         const char* const start = pos_;
-        while (end_ - pos_ >= 16 && allDigits(eightChars(pos_)) && allDigits(eightChars(pos_ + 8)))
-            pos_ += 16;
-        while (end_ - pos_ >= 8) {
-            const std::uint64_t others = nonDigitBytes(eightChars(pos_));
-            if (others != 0) {
-                pos_ += std::countr_zero(others) / 8;
-                return {start, static_cast<std::size_t>(pos_ - start)};
-            }
-            pos_ += 8;
-        }
-        while (pos_ != end_ && isDigit(*pos_))
-            ++pos_;
+        pos_ = detail::endOfDigits(pos_, end_);
         return {start, static_cast<std::size_t>(pos_ - start)};
     }
 
@@ -218,176 +186,6 @@ bool parseNumberText(std::string_view text, char separator, NumberText& number)
     return true;
 }
 
-// ---- Integers beyond 64 bits, rounded as extended values
-
-// An integer below 2^128 as two halves.
-struct Wide {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-};
-
-// a × b, exactly.
-Wide fullProduct(std::uint64_t a, std::uint64_t b)
-{
-#ifdef __SIZEOF_INT128__
-    __extension__ using Unsigned128 = unsigned __int128;
-    const Unsigned128 product = Unsigned128{a} * b;
-    return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
-#else
-    // From 32-bit halves: a × b = aH bH 2^64 + (aH bL + aL bH) 2^32 + aL bL.
-    const std::uint64_t aLow = a & 0xffffffff, aHigh = a >> 32;
-    const std::uint64_t bLow = b & 0xffffffff, bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t middle1 = aHigh * bLow + (lowLow >> 32);
-    const std::uint64_t middle2 = aLow * bHigh + (middle1 & 0xffffffff);
-    return {aHigh * bHigh + (middle1 >> 32) + (middle2 >> 32), (middle2 << 32) | (lowLow & 0xffffffff)};
-#endif
-}
-
-Wide plus(Wide x, std::uint64_t y)
-{
-    const std::uint64_t low = x.low + y;
-    return {x.high + (low < y ? 1 : 0), low};
-}
-
-Wide timesTen(Wide x)
-{
-    const Wide low = fullProduct(x.low, 10);
-    return {x.high * 10 + low.high, low.low};
-}
-
-// The number of bits of x beyond the 64 of a significand.
-int excessBits(Wide x) { return x.high == 0 ? 0 : 64 - std::countl_zero(x.high); }
-
-// x rounded to 64 significant bits, to nearest, ties to even: the extended
-// value nearest to x, as an integer. x is below 2^127.
-Wide nearestExtended(Wide x)
-{
-    const int n = excessBits(x);
-    if (n == 0)
-        return x;
-    std::uint64_t kept = (x.high << (64 - n)) | (x.low >> n);
-    const std::uint64_t dropped = x.low & ((std::uint64_t{1} << n) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (n - 1);
-    if (dropped > half || (dropped == half && (kept & 1) != 0))
-        ++kept;
-    if (kept == 0)  // carried out of the 64 bits: the next power of two
-        return {std::uint64_t{1} << n, 0};
-    return {kept >> (64 - n), kept << n};
-}
-
-// x × 2^exponent, where x has at most 64 significant bits, as the Extended
-// it is.
-Extended toExtended(bool negative, Wide x, int exponent)
-{
-    const int n = excessBits(x);
-    const std::uint64_t significand = n == 0 ? x.low : (x.high << (64 - n)) | (x.low >> n);
-    return Extended::fromParts(negative, significand, n + exponent);
-}
-
-// ---- An integer times or over an exact power of ten
-//
-// Up to 10^27 the powers of ten are extended values exactly (5^27 < 2^64),
-// so an integer scaled by one of them is the exact product or quotient,
-// rounded once. Both are found in integers: 10^k = 5^k × 2^k, the factor
-// 2^k only moves the exponent, and the product or quotient by 5^k is
-// rounded to 64 bits here.
-
-constexpr int kExactPowers = 27;
-
-constexpr std::uint64_t powerOfFive(int k) { return k == 0 ? 1 : 5 * powerOfFive(k - 1); }
-
-// Division by an odd divisor d < 2^63 through its reciprocal: d shifted up
-// to have its top bit set, and floor((2^128 - 1) / that) - 2^64 (T. Möller
-// and T. Granlund, "Improved division by invariant integers", 2011).
-struct Divisor {
-    std::uint64_t normalised = 0;
-    std::uint64_t reciprocal = 0;
-    int shift = 0;
-};
-
-constexpr Divisor divisorOf(std::uint64_t d)
-{
-    Divisor result;
-    while ((d << result.shift) >> 63 == 0)
-        ++result.shift;
-    result.normalised = d << result.shift;
-    // floor((2^128 - 1) / n) - 2^64 = floor(((2^64 - 1 - n) 2^64 + 2^64 - 1) / n),
-    // a quotient below 2^64: long division, one bit at a time.
-    const std::uint64_t n = result.normalised;
-    std::uint64_t remainder = ~n;  // 2^64 - 1 - n, below n
-    for (int bit = 63; bit >= 0; --bit) {
-        const bool carry = remainder >> 63 != 0;
-        remainder = (remainder << 1) | 1;  // the low word is all ones
-        result.reciprocal <<= 1;
-        if (carry || remainder >= n) {
-            remainder -= n;
-            result.reciprocal |= 1;
-        }
-    }
-    return result;
-}
-
-constexpr std::array<Divisor, kExactPowers + 1> kPowersOfFive = [] {
-    std::array<Divisor, kExactPowers + 1> divisors{};
-    for (int k = 1; k <= kExactPowers; ++k)
-        divisors[static_cast<std::size_t>(k)] = divisorOf(powerOfFive(k));
-    return divisors;
-}();
-
-// (high × 2^64 + low) ÷ d for a normalised divisor and high < d: the
-// quotient and the remainder.
-std::pair<std::uint64_t, std::uint64_t> divide(std::uint64_t high, std::uint64_t low, const Divisor& d)
-{
-    // (reciprocal + 2^64) × high + low, of which the high word is the
-    // quotient or one above or below it.
-    const Wide product = plus(fullProduct(d.reciprocal, high), low);
-    const Wide estimate = {product.high + high, product.low};
-    std::uint64_t quotient = estimate.high + 1;
-    std::uint64_t remainder = low - quotient * d.normalised;
-    if (remainder > estimate.low) {
-        --quotient;
-        remainder += d.normalised;
-    }
-    if (remainder >= d.normalised) [[unlikely]] {
-        ++quotient;
-        remainder -= d.normalised;
-    }
-    return {quotient, remainder};
-}
-
-// integer × 10^k, rounded once; k ≤ 27.
-Extended timesPowerOfTen(bool negative, std::uint64_t integer, int k)
-{
-    const Wide product = fullProduct(integer, powerOfFive(k));  // below 2^127
-    return toExtended(negative, nearestExtended(product), k);
-}
-
-// integer ÷ 10^k, rounded once; 1 ≤ k ≤ 27 and integer > 0.
-//
-// With a = integer shifted up to have its top bit set, and d = 5^k, the
-// 64-bit significand is q = floor(a × 2^t / d) for the t that puts q at 2^63
-// or above, plus one when the remainder is at least half of d. It is never
-// exactly half: d is odd.
-Extended overPowerOfTen(bool negative, std::uint64_t integer, int k)
-{
-    const Divisor& d = kPowersOfFive[static_cast<std::size_t>(k)];
-    const int z = std::countl_zero(integer);
-    const std::uint64_t a = integer << z;
-    // a × 2^t, times 2^shift as the normalised divisor is: a × 2^63 when a is
-    // at least the normalised divisor, a × 2^64 otherwise (t = 63 or 64 - shift).
-    const bool large = a >= d.normalised;
-    const int t = (large ? 63 : 64) - d.shift;
-    const auto [quotient, remainder] = large ? divide(a >> 1, a << 63, d) : divide(a, 0, d);
-    std::uint64_t significand = quotient;
-    int exponent = -t - k - z;
-    if (remainder >= d.normalised - remainder && ++significand == 0) {
-        significand = std::uint64_t{1} << 63;  // rounded up to the next power of two
-        ++exponent;
-    }
-    return Extended::fromParts(negative, significand, exponent);
-}
-
 // ---- The value of the digits
 
 // All digits as one integer, built left to right: for each digit the running
@@ -395,45 +193,27 @@ Extended overPowerOfTen(bool negative, std::uint64_t integer, int k)
 // extended.
 //
 // While the integer fits in 64 bits both steps are exact, so that part is
-// built in an integer, eight digits at a time where it can. The steps past
-// 2^64 round the exact product or sum to 64 bits. Once a product reaches
-// 2^68 its last place is worth at least 32, and adding a digit (at most 9,
-// under half of that) rounds back to the product: from there on each digit
-// only multiplies by ten.
+// built in an integer, eight digits at a time where it can (eight_digits.h).
+// The steps past 2^64 round the exact product or sum to 64 bits
+// (uint128.h). Once a product reaches 2^68 its last place is worth at least
+// 32, and adding a digit (at most 9, under half of that) rounds back to the
+// product: from there on each digit only multiplies by ten.
 struct DigitsValue {
     std::uint64_t exact = 0;          // the integer, while it fits in 64 bits
     std::optional<Extended> rounded;  // the integer built by rounded steps, once it did not
 };
 
-// Takes digits from the front of the run into the integer while it stays
-// below 2^64.
-void accumulateExactly(std::uint64_t& value, std::string_view& digits)
-{
-    constexpr std::uint64_t kLimitForEight = (UINT64_MAX - 99'999'999) / 100'000'000;
-    constexpr std::uint64_t kLimitForOne = (UINT64_MAX - 9) / 10;
-    const char* p = digits.data();
-    const char* const end = p + digits.size();
-    while (end - p >= 8 && value <= kLimitForEight) {
-        value = value * 100'000'000 + eightDigitsValue(eightChars(p));
-        p += 8;
-    }
-    while (p != end && value <= kLimitForOne) {
-        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-        ++p;
-    }
-    digits.remove_prefix(static_cast<std::size_t>(p - digits.data()));
-}
-
 // Takes digits from the front of the run by rounded steps, while a digit
-// added can still change the value; value is an extended value.
-void accumulateRounded(Wide& value, std::string_view& digits, bool& digitsCount)
+// added can still change the value; value is an extended value of at most
+// 2^68, so its tenfold plus a digit stays far below 2^128.
+void accumulateRounded(detail::UInt128& value, std::string_view& digits, bool& digitsCount)
 {
     constexpr std::uint64_t k2To68High = std::uint64_t{1} << 4;
     while (digitsCount && !digits.empty()) {
-        const Wide product = nearestExtended(timesTen(value));
+        const detail::UInt128 product = detail::nearestExtended(detail::timesTen(value));
         digitsCount = product.high < k2To68High;
         const auto digit = static_cast<std::uint64_t>(digits.front() - '0');
-        value = digitsCount ? nearestExtended(plus(product, digit)) : product;
+        value = digitsCount ? detail::nearestExtended(detail::plus(product, digit)) : product;
         digits.remove_prefix(1);
     }
 }
@@ -441,17 +221,17 @@ void accumulateRounded(Wide& value, std::string_view& digits, bool& digitsCount)
 DigitsValue accumulateDigits(std::string_view first, std::string_view second)
 {
     DigitsValue result;
-    accumulateExactly(result.exact, first);
+    detail::takeDigitsExactly(result.exact, first);
     if (first.empty())
-        accumulateExactly(result.exact, second);
+        detail::takeDigitsExactly(result.exact, second);
     if (first.empty() && second.empty())
         return result;
 
-    Wide value{0, result.exact};
+    detail::UInt128 value{0, result.exact};
     bool digitsCount = true;
     accumulateRounded(value, first, digitsCount);
     accumulateRounded(value, second, digitsCount);
-    result.rounded = detail::timesTenRepeatedly(toExtended(false, value, 0), first.size() + second.size());
+    result.rounded = detail::timesTenRepeatedly(detail::toExtended(false, value, 0), first.size() + second.size());
     return result;
 }
 
@@ -460,10 +240,10 @@ DigitsValue accumulateDigits(std::string_view first, std::string_view second)
 // An integer below 2^64, exact, scaled by 10^scale.
 Extended scaledInteger(bool negative, std::uint64_t integer, std::int64_t scale)
 {
-    if (scale >= 0 && scale <= kExactPowers)
-        return timesPowerOfTen(negative, integer, static_cast<int>(scale));
-    if (scale < 0 && scale >= -kExactPowers && integer != 0)
-        return overPowerOfTen(negative, integer, static_cast<int>(-scale));
+    if (scale >= 0 && scale <= detail::kExactPowers)
+        return detail::timesPowerOfTen(negative, integer, static_cast<int>(scale));
+    if (scale < 0 && scale >= -detail::kExactPowers && integer != 0)
+        return detail::overPowerOfTen(negative, integer, static_cast<int>(-scale));
     const PowerSteps steps(scale);
     return detail::scaleInteger(negative, integer, steps.factors(), steps.divide());
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading takes shortcuts through the rounded steps of its rules: the digits
-// in one integer while they fit, a two-word integer up to 2^68, many
-// multiplications by ten at once on the significand. Each is checked here
-// against the plain steps through the public operations, on random inputs
-// with fixed seeds and at the places where the shortcuts change course.
+// in one integer while they fit, a two-word integer up to 2^68, an integer
+// over an exact power of ten at once, many multiplications by ten at once on
+// the significand, the powers of ten in a row. Each is checked here against
+// the rules taken literally (reading_rules.h), on random inputs with fixed
+// seeds and at the places where the shortcuts change course.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,25 +22,17 @@
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
 #include "powers_of_ten.h"
+#include "reading_rules.h"
 
 using namespace mervolt::calc;
 using mervolt::calc::testing::hexText;
+using mervolt::calc::testing::readByTheRules;
+using mervolt::calc::testing::RuleSteps;
+using mervolt::calc::testing::timesTenStepByStep;
 
 namespace {
 
 Extended ext(std::int64_t v) { return Extended::fromInt(v); }
-
-// value × 10, count times, one rounded multiply each; nothing on overflow.
-std::optional<Extended> timesTenStepByStep(Extended value, std::size_t count)
-{
-    try {
-        for (std::size_t i = 0; i < count; ++i)
-            value = value * ext(10);
-        return value;
-    } catch (const EOverflow&) {
-        return std::nullopt;
-    }
-}
 
 std::optional<Extended> timesTenAtOnce(Extended value, std::size_t count)
 {
@@ -147,9 +140,10 @@ TEST(ReadingSteps, TimesTenManyTimesOfZeroAndSubnormalValues)
         expectSameSteps(tiny, count);
 }
 
-// An integer below 2^64 times or over 10^k, |k| <= 27: one rounded operation
-// with the exact power. Written as a plain text (read in one pass) and with
-// a blank and an exponent (read through the whole grammar).
+// An integer below 2^64 times or over 10^k, |k| <= 27: by the rules one
+// rounded operation with the exact power (the digit steps below 2^64 are
+// exact). Written as a plain text (read in one pass) and with a blank and an
+// exponent (read through the whole grammar).
 TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
 {
     std::vector<std::uint64_t> integers = {1, 2, 3, 7, 9, 10, 99, 12345, 1ull << 63, (1ull << 63) + 1,
@@ -167,13 +161,10 @@ TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
     for (int i = 0; i < 300; ++i)
         integers.push_back(random() >> (random() % 64));
 
-    const auto& powers = detail::powersOfTen();
     for (const std::uint64_t n : integers) {
-        const Extended value = Extended::fromParts(false, n, 0);
         const std::string digits = std::to_string(n);
         for (int k = -27; k <= 27; ++k) {
-            const Extended& power = powers.units[static_cast<std::size_t>(std::abs(k))];
-            const std::string expected = hexText(k < 0 ? value / power : value * power);
+            const std::string expected = described(readByTheRules(false, digits, 0, k));
             const std::string withExponent = " " + digits + "e" + std::to_string(k);
             SCOPED_TRACE(withExponent);
             EXPECT_EQ(described(read(withExponent)), expected);
@@ -183,7 +174,7 @@ TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
                                           padded.substr(padded.size() - static_cast<std::size_t>(-k));
                 SCOPED_TRACE(plain);
                 EXPECT_EQ(described(read(plain)), expected);
-                EXPECT_EQ(described(read("-" + plain)), hexText(-(k < 0 ? value / power : value * power)));
+                EXPECT_EQ(described(read("-" + plain)), described(readByTheRules(true, digits, 0, k)));
             }
         }
     }
@@ -203,33 +194,6 @@ TEST(ReadingSteps, ALongRunWithOneOtherCharacterIsMalformed)
             EXPECT_FALSE(read(text));
             EXPECT_FALSE(read("0." + text));
         }
-    }
-}
-
-// The value of a number text by its rules, taken literally: each digit a
-// rounded multiply and add, then the powers of ten one by one, the sign last
-// (rounding is the same on both sides of zero). Nothing on overflow.
-std::optional<Extended> readByTheRules(bool negative, std::string_view digits, int fractionCount, int exponent)
-{
-    try {
-        Extended value;
-        for (const char c : digits)
-            value = value * ext(10) + ext(c - '0');
-        const int scale = exponent - fractionCount;
-        if (scale <= -5120)
-            return negative ? -Extended() : Extended();
-        const auto& powers = detail::powersOfTen();
-        const int m = std::abs(scale);
-        auto apply = [&](const Extended& power) { value = scale < 0 ? value / power : value * power; };
-        if (m % 32 != 0)
-            apply(powers.units[m % 32]);
-        if ((m / 32) % 16 != 0)
-            apply(powers.thirtyTwos[(m / 32) % 16]);
-        if (m / 512 != 0)
-            apply(powers.fiveTwelves[m / 512]);
-        return negative ? -value : value;
-    } catch (const EOverflow&) {
-        return std::nullopt;
     }
 }
 
@@ -307,6 +271,43 @@ TEST(ReadingSteps, PlainTextsReadAsTheGrammarReadsThem)
     // Twenty digits with a separator: one more than the one pass takes.
     EXPECT_EQ(described(read("1234567890.1234567890")),
               described(readByTheRules(false, "12345678901234567890", 10, 0)));
+}
+
+// The runs of steps an implementation may take in its own form (the x87
+// one keeps the value in its register): the same as the powers of ten
+// applied one by one, failures included.
+TEST(ReadingSteps, BulkStepsAreThePowersOfTenInTurn)
+{
+    auto outcome = [](auto steps) -> std::string {
+        try {
+            return steps();
+        } catch (const EOverflow&) {
+            return "overflow";
+        } catch (const EInvalidOp&) {
+            return "invalid operation";
+        }
+    };
+    std::mt19937_64 random(5119);
+    std::uniform_int_distribution<int> scaleOf(-5119, 5119);
+    for (int i = 0; i < 20000; ++i) {
+        const int scale = i % 2 == 0 ? scaleOf(random) : static_cast<int>(random() % 81) - 40;
+        const RuleSteps steps(scale);
+        const std::uint64_t integer = random() >> (random() % 64);
+        const bool negative = (random() & 1) != 0;
+        SCOPED_TRACE(std::to_string(integer) + " x 10^" + std::to_string(scale));
+        EXPECT_EQ(outcome([&] { return hexText(detail::scaleInteger(negative, integer, steps.factors(), steps.divide)); }),
+                  outcome([&] { return hexText(steps.applyTo(Extended::fromParts(negative, integer, 0))); }));
+
+        // Writing scales a value to 18 digits and rounds it: mostly near
+        // there, sometimes beyond the 64-bit integers or the range.
+        const int exponent = i % 8 == 0 ? std::uniform_int_distribution<int>(-16445, 16320)(random)
+                                        : -static_cast<int>(scale * 3322 / 1000) - 8 + static_cast<int>(random() % 8);
+        const Extended value = Extended::fromParts(negative, random() | std::uint64_t{1} << 63,
+                                                   std::clamp(exponent, -16445, 16320));
+        SCOPED_TRACE(hexText(value));
+        EXPECT_EQ(outcome([&] { return std::to_string(detail::roundScaled(value, steps.factors(), steps.divide)); }),
+                  outcome([&] { return std::to_string(steps.applyTo(value).round()); }));
+    }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
 #include "powers_of_ten.h"
+#include "reading_rules.h"
 
 using namespace mervolt::calc;
 using mervolt::calc::testing::BigInt;
 using mervolt::calc::testing::hexText;
 using mervolt::calc::testing::isNearest;
+using mervolt::calc::testing::readByTheRules;
 
 namespace {
 
@@ -189,14 +191,8 @@ TEST(Reading, ShortTextsReadAsTheNearestValue)
 
 // The digits are accumulated one by one, each multiply and add rounded. The
 // reading takes shortcuts (an integer while it fits, no additions once they
-// cannot change the value); this reference takes none.
-Extended accumulateStepByStep(std::string_view digits)
-{
-    Extended value;
-    for (const char c : digits)
-        value = value * ext(10) + ext(c - '0');
-    return value;
-}
+// cannot change the value); the reference of reading_rules.h takes none.
+Extended accumulateStepByStep(const std::string& digits) { return *readByTheRules(false, digits, 0, 0); }
 
 TEST(Reading, LongDigitStringsAccumulateStepByStep)
 {
