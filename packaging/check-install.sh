@@ -3,7 +3,9 @@
 # Installs a build into a scratch folder, as the package does (prefix /usr),
 # and checks what a desktop needs from it: every file under the application
 # id, each icon at the size its folder names, and a menu entry whose command
-# is the installed program.
+# is the installed program; and what Debian needs: the copyright file, and
+# the changelog and manual page compressed at the highest level without a
+# name or time, so that every build gives the same bytes.
 #
 #   check-install.sh BUILD_DIR STAGE_DIR APP_ID ICON_SIZE…
 set -euo pipefail
@@ -47,6 +49,17 @@ if [ -f "$desktop" ]; then
     grep -q "<binary>$exec_cmd</binary>" "$metainfo" || fail "metainfo does not provide $exec_cmd"
   fi
 fi
+
+[ -f "$root/share/doc/mervolt/copyright" ] || fail "missing /usr/share/doc/mervolt/copyright"
+# A gzip header: flags (byte 3, 8 = a file name follows), time (bytes 4-7),
+# extra flags (byte 8, 2 = best compression).
+for gz in share/doc/mervolt/changelog.gz share/man/man1/mervolt.1.gz; do
+  if [ ! -f "$root/$gz" ]; then fail "missing /usr/$gz"; continue; fi
+  gzip -t "$root/$gz" || fail "/usr/$gz is no gzip file"
+  read -r flags t1 t2 t3 t4 xfl < <(od -An -tu1 -j3 -N6 "$root/$gz")
+  [ "$flags$t1$t2$t3$t4" = 00000 ] || fail "/usr/$gz carries a name or a time"
+  [ "$xfl" = 2 ] || fail "/usr/$gz is not compressed at the highest level"
+done
 
 if ((failures)); then exit 1; fi
 echo "install layout ok: $(cd "$stage" && find . -type f | wc -l) files"

@@ -22,6 +22,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool strace libxcb1-dev
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
+  lintian
+  man-db
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool
