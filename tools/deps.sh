@@ -20,6 +20,13 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool strace libxcb1-dev
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
+  orca
+  at-spi2-core
+  python3-pyatspi
+  dbus-daemon
+  dbus-bin
+  procps
+  icewm
 )
 
 if [ "$profile" = test ]; then
