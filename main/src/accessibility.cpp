@@ -42,7 +42,7 @@ const AnnouncedField kFields[] = {
     {"EDITcpu", "Core clock %1 MHz", true},
     {"EDITagp", "AGP %1 MHz", true},
     {"EDITpci", "PCI %1 MHz", true},
-    {"EDITabwaerme", "power dissipation %1 watts", true},
+    {"EDITabwaerme", "power dissipation %1", true},  // the text carries its unit
 };
 
 // The control or timer whose event runs a calculation, and the fields that

@@ -95,6 +95,13 @@ def run_scenario(session, record=False):
          lambda said: spoken_in_order(said, "Mervolt frame",
                                       "Calculate processor clocks and power push button"))
 
+    # Picking a processor type announces the core voltage it fills in; "="
+    # then gives the power too.
+    step("processor type", ["shift+Tab", "shift+Tab", "alt+Down", "Down", "Return"],
+         ["Core voltage 1.75 volts"])
+    step("power", ["Tab", "Tab", "space"],
+         ["Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz, power dissipation 64.1W."])
+
     # The tree: the window is a frame named "Mervolt" whatever its caption
     # shows (it changes every 2 s), and the results read as read-only text.
     names = set()
