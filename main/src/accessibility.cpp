@@ -69,10 +69,10 @@ QLineEdit* FieldOf(QWidget& window, const AnnouncedField& field)
     return window.findChild<QLineEdit*>(QString::fromUtf8(field.control));
 }
 
-// Makes the next request for the object's interface go through the
-// factories again: Qt keeps the first interface it made for an object, and
-// it may have made one while the object was being built.
-void RenewAccessibleInterface(QObject* object)
+// Drops the interface Qt keeps for the object, which it may have made while
+// the object was being built (asking for it makes one if there was none,
+// which goes too), so that the object can be given another.
+void DropAccessibleInterface(QObject* object)
 {
     if (!QAccessible::isActive() || !object)
         return;
@@ -110,11 +110,9 @@ public:
 
     QWidget* window() const { return window_; }
     Announcement* current() const { return current_; }
-    const QString& last() const { return last_; }
 
     void announce(const QString& text)
     {
-        last_ = text;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QAccessibleAnnouncementEvent event(window_, text);
         event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
@@ -135,7 +133,6 @@ public:
 private:
     QWidget* window_;
     QPointer<Announcement> current_;
-    QString last_;
 };
 
 namespace {
@@ -143,6 +140,13 @@ namespace {
 Announcer* AnnouncerOf(QWidget& window)
 {
     return window.findChild<Announcer*>(kAnnouncerName, Qt::FindDirectChildrenOnly);
+}
+
+// Made with the first announcement.
+Announcer& AnnouncerFor(QWidget& window)
+{
+    Announcer* announcer = AnnouncerOf(window);
+    return announcer ? *announcer : *new Announcer(window);
 }
 
 }  // namespace
@@ -464,7 +468,6 @@ Q_COREAPP_STARTUP_FUNCTION(InstallWindowInterfaces)
 void SetUpAccessibility(QWidget& window)
 {
     window.setAccessibleName(window.windowTitle());
-    new Announcer(window);
 }
 
 void ExposeReportLanguage(QWidget& box)
@@ -475,15 +478,9 @@ void ExposeReportLanguage(QWidget& box)
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (!HasOwnLanguage(label))
             continue;
-        RenewAccessibleInterface(label);
+        DropAccessibleInterface(label);
         QAccessible::registerAccessibleInterface(new LanguageLabelAccessible(label));
     }
-}
-
-QString LastAnnouncement(QWidget& window)
-{
-    const Announcer* announcer = AnnouncerOf(window);
-    return announcer ? announcer->last() : QString();
 }
 
 // ---- Announcing a calculation ------------------------------------------------------------
@@ -510,9 +507,6 @@ void CalculationAnnouncement::announce()
 {
     if (!window_ || !QAccessible::isActive())
         return;
-    Announcer* announcer = AnnouncerOf(*window_);
-    if (!announcer)
-        return;
     QStringList parts;
     const QWidget* focus = QApplication::focusWidget();
     for (const auto& [field, text] : before_) {
@@ -526,7 +520,7 @@ void CalculationAnnouncement::announce()
         return;
     QString sentence = parts.join(QStringLiteral(", "));
     sentence[0] = sentence[0].toUpper();
-    announcer->announce(sentence);
+    AnnouncerFor(*window_).announce(sentence);
 }
 
 // ---- Holding back the text events of a control that receives the focus ---------------------

@@ -63,6 +63,10 @@ class Session:
             "NO_AT_BRIDGE": "0",
             "MERVOLT_ORCA_TEST": self.dir,
         }
+        # A sanitizer build reports as the test command asks.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         self.log = os.path.join(self.dir, "orca.log")
         self.read_at = 0
 
@@ -75,6 +79,13 @@ class Session:
                                    stdin=subprocess.DEVNULL, **kwargs)
         self.processes.append(process)
         return process
+
+    def output(self, program):
+        try:
+            with open(os.path.join(self.dir, program + ".out"), errors="replace") as out:
+                return out.read()[-3000:]
+        except OSError:
+            return ""
 
     def run(self, *argv):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
@@ -316,6 +327,9 @@ def main():
     try:
         session.up()
         failures = run_scenario(session, record=session.record)
+        if session.app.poll() is not None:
+            failures.append("mervolt ended during the test (%s): %s"
+                            % (session.app.returncode, session.output("mervolt")))
     except Failure as failure:
         failures = [str(failure)]
     finally:

@@ -20,9 +20,8 @@ class QWidget;
 namespace mervolt::window {
 
 // Names the window for assistive clients with its title as it stands now
-// ("Mervolt"), whatever its caption shows later, and gives it the object
-// that presents the results of a calculation. Called once, after the window
-// has built its controls.
+// ("Mervolt"), whatever its caption shows later. Called once, after the
+// window has built its controls.
 void SetUpAccessibility(QWidget& window);
 
 // The error report speaks German: its labels tell a client their language,
@@ -60,8 +59,5 @@ private:
 // announces it as focused, with its name and its new text, rather than
 // taking the text change for the focus change and never saying the name.
 void HoldTextEventsUntilFocused(QWidget* focus);
-
-// The announcer of the window, or null: what it last announced (for tests).
-QString LastAnnouncement(QWidget& window);
 
 }  // namespace mervolt::window
