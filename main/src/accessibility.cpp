@@ -3,8 +3,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -74,8 +74,6 @@ QLineEdit* FieldOf(QWidget& window, const AnnouncedField& field)
 // which goes too), so that the object can be given another.
 void DropAccessibleInterface(QObject* object)
 {
-    if (!QAccessible::isActive() || !object)
-        return;
     if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
 }
@@ -434,11 +432,6 @@ private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 
-bool HasOwnLanguage(const QLabel* label)
-{
-    return !label->text().isEmpty() && label->locale().language() != QLocale().language();
-}
-
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object)
 {
     if (className == QLatin1String("mervolt::window::TFRMzarkfeld")) {
@@ -474,9 +467,10 @@ void ExposeReportLanguage(QWidget& box)
 {
     box.setLocale(QLocale(QLocale::German));
     // Qt's own interface for a label comes first for every QLabel, so the
-    // box's text labels get theirs here, in place of any made before.
+    // box's text labels get theirs here, in place of any made before (the
+    // icon is a label too, without text).
     for (QLabel* label : box.findChildren<QLabel*>()) {
-        if (!HasOwnLanguage(label))
+        if (label->text().isEmpty())
             continue;
         DropAccessibleInterface(label);
         QAccessible::registerAccessibleInterface(new LanguageLabelAccessible(label));

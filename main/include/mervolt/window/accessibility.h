@@ -9,12 +9,12 @@
 // QAccessible::isActive() is false.
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 #include <utility>
 #include <vector>
 
+class QObject;
 class QWidget;
 
 namespace mervolt::window {
@@ -24,22 +24,29 @@ namespace mervolt::window {
 // window has built its controls.
 void SetUpAccessibility(QWidget& window);
 
-// The error report speaks German: its labels tell a client their language,
-// so that a speech synthesizer can pick a German voice. Called before the
-// box is shown.
+// The error report speaks German: the box takes the German locale and its
+// text labels tell a client their language ("language:de" on their text),
+// so that a speech synthesizer can pick a German voice. Its title and
+// buttons stay as they are. Called before the box is shown.
 void ExposeReportLanguage(QWidget& box);
 
 struct AnnouncedField;
 
 // Notes the result fields of the calculation `trigger` (the control or
 // timer whose event runs it) as they stand before it runs; announce() then
-// tells a screen reader, once and politely, what the calculation wrote, in
+// tells a screen reader, once, what the calculation wrote, in
 // the order the window shows the fields: each output field that holds a
 // text, and each other field of the calculation whose text changed, named
 // with its unit ("Memory clock 166.67 MHz, effective 333.34 MHz"). A field
 // that has the focus is left out: the screen reader reads it with its name
 // as the focus arrives. A calculation that fails is not announced: the
 // error report speaks for it.
+//
+// With Qt 6.8 and later this is a polite announcement. Before, Qt's bridge
+// has none, and a changed name or description reaches a client with the
+// object in place of the new text; so each announcement is a new object of
+// the window with the role of a notification that starts showing, which a
+// screen reader presents wherever the focus is (Orca: "notification ...").
 class CalculationAnnouncement {
 public:
     CalculationAnnouncement(QWidget& window, const QObject* trigger);
