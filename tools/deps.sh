@@ -24,6 +24,13 @@ test_packages=(
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
   lintian
   man-db
+  orca
+  at-spi2-core
+  python3-pyatspi
+  dbus-daemon
+  dbus-bin
+  procps
+  icewm
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool

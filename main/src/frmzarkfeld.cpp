@@ -17,6 +17,7 @@
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
+#include "mervolt/window/accessibility.h"
 #include "mervolt/window/accessible_names.h"
 #include "mervolt/window/layout.h"
 
@@ -153,6 +154,7 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
     arrangeTabOrder();
     connectEvents();
     SetAccessibleNames(*this);
+    SetUpAccessibility(*this);
     EDITns->setFocus();
 }
 
@@ -397,8 +399,10 @@ void TFRMzarkfeld::endProgram()
 bool TFRMzarkfeld::run(Handler handler, QObject* sender)
 {
     std::string message;
+    CalculationAnnouncement results(*this, sender);
     try {
         (this->*handler)(sender);
+        results.announce();
         return true;
     } catch (const calc::Exception& failure) {
         message = failure.message();
@@ -410,6 +414,7 @@ bool TFRMzarkfeld::run(Handler handler, QObject* sender)
 
 void TFRMzarkfeld::runExit(Handler handler, QObject* sender, Qt::FocusReason reason, QWidget* focus)
 {
+    HoldTextEventsUntilFocused(focus);
     if (!run(handler, sender) && reason == Qt::MouseFocusReason)
         spentPress_->spend(focus);
 }

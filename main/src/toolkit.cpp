@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "mervolt/calc/failures.h"
+#include "mervolt/window/accessibility.h"
 
 // The icon pictures are compiled into the window's static library, whose
 // resources are registered only when asked for (from the global namespace).
@@ -252,6 +253,7 @@ void ShowErrorReport(QWidget* owner, std::string_view message)
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
                     QString::fromStdString(calc::ReportText(message)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    ExposeReportLanguage(box);
     box.exec();
 }
 

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader is told beyond the names of the controls: the
+// window's own name and role, the result fields as read-only text, the
+// language of the error report, and the results of each calculation.
+//
+// Everything here costs nothing until an assistive client switches Qt's
+// accessibility on: the interfaces are made by a factory when a client
+// first asks for an object, and the hooks below return at once while
+// QAccessible::isActive() is false.
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+namespace mervolt::window {
+
+// Names the window for assistive clients with its title as it stands now
+// ("Mervolt"), whatever its caption shows later. Called once, after the
+// window has built its controls.
+void SetUpAccessibility(QWidget& window);
+
+// The error report speaks German: the box takes the German locale and its
+// text labels tell a client their language ("language:de" on their text),
+// so that a speech synthesizer can pick a German voice. Its title and
+// buttons stay as they are. Called before the box is shown.
+void ExposeReportLanguage(QWidget& box);
+
+struct AnnouncedField;
+
+// Notes the result fields of the calculation `trigger` (the control or
+// timer whose event runs it) as they stand before it runs; announce() then
+// tells a screen reader, once, what the calculation wrote, in
+// the order the window shows the fields: each output field that holds a
+// text, and each other field of the calculation whose text changed, named
+// with its unit ("Memory clock 166.67 MHz, effective 333.34 MHz"). A field
+// that has the focus is left out: the screen reader reads it with its name
+// as the focus arrives. A calculation that fails is not announced: the
+// error report speaks for it.
+//
+// With Qt 6.8 and later this is a polite announcement. Before, Qt's bridge
+// has none, and a changed name or description reaches a client with the
+// object in place of the new text; so each announcement is a new object of
+// the window with the role of a notification that starts showing, which a
+// screen reader presents wherever the focus is (Orca: "notification ...").
+class CalculationAnnouncement {
+public:
+    CalculationAnnouncement(QWidget& window, const QObject* trigger);
+    CalculationAnnouncement(const CalculationAnnouncement&) = delete;
+    CalculationAnnouncement& operator=(const CalculationAnnouncement&) = delete;
+
+    void announce();
+
+private:
+    QWidget* window_ = nullptr;  // null while no client listens
+    std::vector<std::pair<const AnnouncedField*, QString>> before_;
+};
+
+// A control that receives the focus while a handler of the control losing
+// it writes into it (a converter writing its partner field) stays quiet on
+// the accessibility bus until its focus event is out: a screen reader then
+// announces it as focused, with its name and its new text, rather than
+// taking the text change for the focus change and never saying the name.
+void HoldTextEventsUntilFocused(QWidget* focus);
+
+}  // namespace mervolt::window

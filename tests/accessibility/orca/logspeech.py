@@ -1,0 +1,82 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A speech server for Orca that says nothing aloud: Orca writes every
+# utterance to its debug log ("SPEECH OUTPUT: ...") before it hands it to the
+# server, so the log is the record of what a user would have heard, and no
+# sound device or speech synthesizer is needed.
+from orca import speechserver
+
+
+class SpeechServer(speechserver.SpeechServer):
+    _server = None
+
+    @staticmethod
+    def getFactoryName():
+        return "Log only"
+
+    @staticmethod
+    def getSpeechServers():
+        return [SpeechServer.getSpeechServer()]
+
+    @staticmethod
+    def getSpeechServer(info=None):
+        if SpeechServer._server is None:
+            SpeechServer._server = SpeechServer()
+        return SpeechServer._server
+
+    @staticmethod
+    def shutdownActiveServers():
+        pass
+
+    def getInfo(self):
+        return ["Log only", "log"]
+
+    def getVoiceFamilies(self):
+        return []
+
+    def speak(self, text=None, acss=None, interrupt=True):
+        pass
+
+    def speakCharacter(self, character, acss=None):
+        pass
+
+    def speakKeyEvent(self, event, acss=None):
+        pass
+
+    def speakUtterances(self, utteranceList, acss=None, interrupt=True):
+        pass
+
+    def sayAll(self, utteranceIterator, progressCallback):
+        pass
+
+    def increaseSpeechRate(self, step=5):
+        pass
+
+    def decreaseSpeechRate(self, step=5):
+        pass
+
+    def increaseSpeechPitch(self, step=0.5):
+        pass
+
+    def decreaseSpeechPitch(self, step=0.5):
+        pass
+
+    def increaseSpeechVolume(self, step=0.5):
+        pass
+
+    def decreaseSpeechVolume(self, step=0.5):
+        pass
+
+    def updateCapitalizationStyle(self):
+        pass
+
+    def updatePunctuationLevel(self):
+        pass
+
+    def stop(self):
+        pass
+
+    def shutdown(self):
+        pass
+
+    def reset(self, text=None, acss=None):
+        pass
