@@ -20,6 +20,8 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool strace libxcb1-dev
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
+  qt6-translations-l10n
+  dbus dbus-x11
 )
 
 if [ "$profile" = test ]; then
