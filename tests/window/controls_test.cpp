@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -189,6 +190,11 @@ TEST_F(Controls, ALongResultShowsItsBeginningAndTheWholeTextAsTooltip)
     EXPECT_EQ(form().EDITnsmhz->toolTip(), "1000000000000");
     ASSERT_EQ(form().EDITmhz1->text(), "2000000000000");
     EXPECT_TRUE(showsTheStart(form().EDITmhz1));
+    // The mouse resting on the disabled output shows the tooltip.
+    QTest::mouseMove(form().EDITnsmhz);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), "1000000000000");
+    QToolTip::hideText();
 
     // A text that fits has no tooltip.
     retype(form().EDITns, QStringLiteral("6"));
