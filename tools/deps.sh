@@ -22,6 +22,7 @@ test_packages=(
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
   qt6-translations-l10n
   dbus dbus-x11
+  icewm x11-utils
 )
 
 if [ "$profile" = test ]; then
