@@ -31,6 +31,10 @@ test_packages=(
   dbus-bin
   procps
   icewm
+  qt6-translations-l10n
+  dbus
+  dbus-x11
+  x11-utils
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool

@@ -33,13 +33,16 @@ void ConvertMemoryClock(std::string_view accessTime, int memoryType, char separa
     const double clock = (ext(Round(ext(1) / t * ext(100000))) / ext(100)).store();
     out.clock(write(Extended::fromDouble(clock), separator));
 
+    // No memory type, or an effective clock that rounds to 0: there is none
+    // to show, and an earlier one would be stale.
     static constexpr std::array<std::int64_t, 3> dataRate = {1, 2, 4};  // SDR, DDR, QDR
-    if (memoryType < 0 || memoryType >= static_cast<int>(dataRate.size()))
+    if (memoryType < 0 || memoryType >= static_cast<int>(dataRate.size())) {
+        out.effective(std::string());
         return;
+    }
     const double effective = (Extended::fromDouble(clock) * ext(dataRate[memoryType])).store();
     const Extended rounded = RoundToPlaces(Extended::fromDouble(effective), 2);
-    if (rounded != ext(0))
-        out.effective(write(rounded, separator));
+    out.effective(rounded != ext(0) ? write(rounded, separator) : std::string());
 }
 
 // ---- Paired converters
@@ -164,10 +167,18 @@ void ComputeCpu(const CpuInput& in, char separator, const CpuOutput& out)
     out.agpClock(write(RoundToPlaces(Extended::fromDouble(bus.agp), 2), separator));
     out.pciClock(write(RoundToPlaces(Extended::fromDouble(bus.pci), 2), separator));
 
-    if (in.coreVoltage.empty())
+    // Without a voltage, or before a processor type has given a coefficient,
+    // there is no power to show; an earlier one would be stale or false.
+    if (in.coreVoltage.empty()) {
+        out.power(std::string());
         return;
+    }
     const double vcore = StrToFloat(in.coreVoltage, separator).store();
     out.storeCoreVoltage(vcore);
+    if (in.powerFactor == 0) {
+        out.power(std::string());
+        return;
+    }
 
     // Power in tenths of a watt: V² × f × m × coefficient, the coefficient
     // carrying the factor of ten.

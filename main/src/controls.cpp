@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QValidator>
 
@@ -19,6 +21,20 @@
 namespace mervolt::window {
 
 // ---- LineEdit ---------------------------------------------------------------
+
+namespace {
+
+// The characters of a text: code points, a surrogate pair counting once.
+qsizetype CharactersIn(QStringView text)
+{
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
+            --count;
+    return count;
+}
+
+}  // namespace
 
 // Cuts what the user puts in to the typing limit. Every change of a line
 // edit's text passes its validator; only while the user's own input is being
@@ -30,7 +46,7 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const int limit = edit_->typingLimit_;
-        if (!edit_->userEditing_ || limit < 0 || input.size() <= limit)
+        if (!edit_->userEditing_ || limit < 0 || CharactersIn(input) <= limit)
             return Acceptable;
         // The change replaced some stretch of the old text by the characters
         // before the cursor: old = head + removed + tail, new = head + inserted + tail.
@@ -40,14 +56,26 @@ public:
         qsizetype head = 0;
         while (head < headMax && input.at(head) == before.at(head))
             ++head;
+        if (head > 0 && input.at(head - 1).isHighSurrogate())
+            --head;  // the insertion starts with that character, not within it
         const qsizetype inserted = pos - head;
         if (inserted <= 0)
             return Acceptable;  // nothing put in: shortening a long text
-        const qsizetype room = limit - (input.size() - inserted);
-        if (room <= 0)
+        const QString insertion = input.mid(head, inserted);
+        const qsizetype room = limit - (CharactersIn(input) - CharactersIn(insertion));
+        // The longest beginning of the insertion that fits and ends where a
+        // character, with its combining marks, ends.
+        qsizetype fits = 0;
+        QTextBoundaryFinder ends(QTextBoundaryFinder::Grapheme, insertion);
+        for (qsizetype at = ends.toNextBoundary(); at > 0; at = ends.toNextBoundary()) {
+            if (CharactersIn(QStringView(insertion).left(at)) > room)
+                break;
+            fits = at;
+        }
+        if (fits == 0)
             return Invalid;  // the whole insertion is refused
-        input.remove(head + room, inserted - room);
-        pos = static_cast<int>(head + room);
+        input.remove(head + fits, inserted - fits);
+        pos = static_cast<int>(head + fits);
         return Acceptable;
     }
 
@@ -82,7 +110,7 @@ bool IsTyping(const QEvent* event)
         // Shortcuts such as Ctrl+V may carry the letter of their key.
         const auto* key = static_cast<const QKeyEvent*>(event);
         const QString text = key->text();
-        return !text.isEmpty() && text.at(0).isPrint() &&
+        return !text.isEmpty() && QChar::isPrint(text.toUcs4().front()) &&
                !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     }
     if (event->type() == QEvent::InputMethod)
@@ -142,7 +170,48 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- Edit -------------------------------------------------------------------
 
-Edit::Edit(QWidget* parent) : LineEdit(parent) {}
+Edit::Edit(QWidget* parent) : LineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (userEditing())
+            written_ = false;
+        else
+            textWritten();
+        updateToolTip();
+    });
+}
+
+void Edit::textWritten()
+{
+    // As a fixed field shows it: a result too long for the field shows its
+    // first digits, not its last. A field the user works in keeps its cursor.
+    written_ = true;
+    if (!hasFocus())
+        setCursorPosition(0);
+}
+
+void Edit::focusInEvent(QFocusEvent* event)
+{
+    LineEdit::focusInEvent(event);
+    // Reached by Tab, the field selects its whole text: a written one still
+    // shows its beginning.
+    if (written_ && hasSelectedText() && selectedText() == text())
+        setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
+}
+
+void Edit::updateToolTip()
+{
+    // The room the field gives its text, as QLineEdit lays it out.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    constexpr int kHorizontalMargin = 2;
+    const int room = contents.width() - 2 * kHorizontalMargin;
+    const int needed = qRound(QFontMetricsF(font()).horizontalAdvance(text())) + 1;
+    const QString tip = needed > room ? text() : QString();
+    if (toolTip() != tip)
+        setToolTip(tip);
+}
 
 void Edit::setBackgroundColour(Colour colour)
 {
@@ -175,6 +244,8 @@ bool Edit::event(QEvent* event)
     // palette): the named colours look different now.
     if (event->type() == QEvent::PaletteChange && !applyingColours_ && (background_ || fontColour_))
         applyColours();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)
+        updateToolTip();
     QPointer<Edit> self(this);
     const bool handled = LineEdit::event(event);
     if (self && clickPending_) {
@@ -279,10 +350,15 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     // Only a click or Tab brings the focus here, as with every other control.
     setFocusPolicy(Qt::StrongFocus);
     connect(editor, &LineEdit::userEdited, this, &ComboBox::typeAhead);
-    // A picked item becomes current right after the list has closed.
+    // A picked item becomes current right after the list has closed; an
+    // arrow key or the wheel on the closed box makes an item current too.
     connect(this, &QComboBox::activated, this, [this] {
-        if (closeUpPending_)
+        if (closeUpPending_) {
+            picked_ = true;
             finishCloseUp();
+        } else if (!listOpen_) {
+            Q_EMIT chosen();
+        }
     });
 }
 
@@ -304,13 +380,16 @@ void ComboBox::typeAhead(bool typed)
             const QString item = itemText(index);
             if (!item.startsWith(typedText, Qt::CaseInsensitive))
                 continue;
-            if (currentIndex() != index)
+            const bool newlyCurrent = currentIndex() != index;
+            if (newlyCurrent)
                 setCurrentIndex(index);
             const QString shown = typedText + item.mid(typedText.size());
             if (lineEdit()->text() != shown)
                 lineEdit()->setText(shown);
             lineEdit()->setSelection(static_cast<int>(typedText.size()),
                                      static_cast<int>(shown.size() - typedText.size()));
+            if (newlyCurrent)
+                Q_EMIT chosen();
             return;
         }
     }
@@ -351,6 +430,7 @@ void ComboBox::listClosed()
     if (!listOpen_)
         return;
     listOpen_ = false;
+    picked_ = false;
     // The item picked (if any) becomes current after hidePopup returns; the
     // close-up is reported then (activated), or before the next input, or
     // once the event loop runs again, whichever comes first.
@@ -365,6 +445,8 @@ void ComboBox::finishCloseUp()
         return;
     closeUpPending_ = false;
     qApp->removeEventFilter(this);
+    closedWithPick_ = picked_;
+    picked_ = false;
     Q_EMIT closedUp();
 }
 

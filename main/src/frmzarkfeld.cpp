@@ -4,14 +4,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mervolt/calc/extended.h"
@@ -58,18 +62,25 @@ calc::TextWriter WriterFor(QLineEdit* field)
 }
 
 // Takes the decimal separator again whenever the application is told that
-// the locale changed.
+// the locale changed, and tells when it changed.
 class LocaleWatcher : public QObject {
 public:
-    explicit LocaleWatcher(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    LocaleWatcher(QObject* parent, std::function<void()> separatorChanged)
+        : QObject(parent), separatorChanged_(std::move(separatorChanged))
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LocaleChange && watched == qApp)
-            TakeDecimalSeparator();
+        if (event->type() == QEvent::LocaleChange && watched == qApp && TakeDecimalSeparator())
+            separatorChanged_();
         return false;
     }
+
+private:
+    std::function<void()> separatorChanged_;
 };
 
 }  // namespace
@@ -145,12 +156,13 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
     scale_ = LayoutScaleFor(where ? qRound(where->logicalDotsPerInchY()) : kLayoutDpi);
     setFont(FontOf(scale_(kWindowFont)));
     setFixedSize(scale_(kClientSize));
-    move(kWindowPosition);
+    placeOnScreen();
     TakeDecimalSeparator();
-    localeWatcher_ = new LocaleWatcher(this);
+    localeWatcher_ = new LocaleWatcher(this, [this] { writePresetNumbers(false); });
     spentPress_ = new SpentPress(this);
 
     createControls();
+    writePresetNumbers(true);
     arrangeTabOrder();
     connectEvents();
     SetAccessibleNames(*this);
@@ -318,6 +330,62 @@ void TFRMzarkfeld::connectEvents()
     onEditClick(EDITmmmh, &TFRMzarkfeld::EDITmmmhClick);
     onTimer(Timer2, &TFRMzarkfeld::Timer2Timer);
     connect(COBcputyp, &ComboBox::closedUp, this, [this] { run(&TFRMzarkfeld::COBcputypCloseUp, COBcputyp); });
+    connect(COBcputyp, &ComboBox::chosen, this, [this] { run(&TFRMzarkfeld::COBcputypSelect, COBcputyp); });
+}
+
+void TFRMzarkfeld::writePresetNumbers(bool atStart)
+{
+    for (const ControlSpec& row : FormControls()) {
+        if (std::find_if(std::begin(kNumberItemControls), std::end(kNumberItemControls), [&](const char* name) {
+                return std::string_view(name) == row.name;
+            }) == std::end(kNumberItemControls))
+            continue;
+        auto* box = findChild<ComboBox*>(QString::fromUtf8(row.name));
+        QLineEdit* edit = box->lineEdit();
+        const QString text = edit->text();
+        const int cursor = edit->cursorPosition();
+        for (int index = 0; index < static_cast<int>(row.items.size()); ++index)
+            box->setItemText(index, PresetNumberText(row.items[static_cast<std::size_t>(index)]));
+        if (atStart) {
+            if (row.itemIndex < 0)
+                box->setEditText(PresetNumberText(row.text));
+        } else if (edit->text() != text) {
+            // Rewriting the current item rewrote the edit part too.
+            edit->setText(text);
+            edit->setCursorPosition(cursor);
+        }
+    }
+}
+
+// ---- Placement ----------------------------------------------------------------------
+
+void TFRMzarkfeld::placeOnScreen()
+{
+    QScreen* where = QGuiApplication::screenAt(kWindowPosition);
+    if (!where)
+        where = screen();
+    if (!where)
+        return;
+    placedFrame_ = frameGeometry().size();
+    move(WindowPlaceIn(placedFrame_, where->availableGeometry()));
+}
+
+bool TFRMzarkfeld::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The frame is known once the window is shown, on some platforms only
+        // once the window manager has framed it.
+        if (placing_ && isVisible() && size() == scale_(kClientSize) && frameGeometry().size() != placedFrame_)
+            placeOnScreen();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void TFRMzarkfeld::stepFrom(Button* button, bool forward)
@@ -451,13 +519,28 @@ void TFRMzarkfeld::BTNrechnenClick(QObject*)
 
 // ---- Processor type presets -----------------------------------------------------------
 
+// A type picked from the list applies its preset; the list closed without a
+// pick (Escape, a click outside) changes nothing.
 void TFRMzarkfeld::COBcputypCloseUp(QObject*)
+{
+    if (COBcputyp->closedWithPick())
+        applyCpuPreset();
+}
+
+// A type made current without the list (arrow keys, the wheel, type-ahead)
+// applies its preset as a pick does.
+void TFRMzarkfeld::COBcputypSelect(QObject*)
+{
+    applyCpuPreset();
+}
+
+void TFRMzarkfeld::applyCpuPreset()
 {
     if (const auto preset = calc::CpuPresetFor(COBcputyp->currentIndex())) {
         vcore = preset->coreVoltage;
         powerfactor = preset->powerFactor;
+        EDITvcore->setText(QString::fromStdString(calc::VoltageText(vcore, DecimalSeparator())));
     }
-    EDITvcore->setText(QString::fromStdString(calc::VoltageText(vcore, DecimalSeparator())));
 }
 
 // ---- Paired converters ----------------------------------------------------------------
@@ -533,6 +616,7 @@ void TFRMzarkfeld::Timer1Timer(QObject*)
 
 void TFRMzarkfeld::BTNhaltClick(QObject*)
 {
+    placing_ = false;  // the animation moves the window from here on
     ticks = 0;
     FRMzarkfeld->setEnabled(false);
     FRMzarkfeld->Timer1->stop();

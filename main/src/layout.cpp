@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "mervolt/window/frmzarkfeld.h"
@@ -129,6 +130,15 @@ std::span<const ControlSpec> FormControls()
 std::span<const TimerSpec> FormTimers()
 {
     return kTimers;
+}
+
+QPoint WindowPlaceIn(QSize frame, const QRect& available)
+{
+    const auto along = [](int wanted, int size, int start, int length) {
+        return std::max(start, std::min(wanted, start + length - size));
+    };
+    return {along(kWindowPosition.x(), frame.width(), available.x(), available.width()),
+            along(kWindowPosition.y(), frame.height(), available.y(), available.height())};
 }
 
 LayoutScale LayoutScaleFor(int logicalDpi)

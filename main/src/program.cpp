@@ -17,7 +17,14 @@ int RunProgram(int& argc, char** argv, const std::function<void(TFRMzarkfeld& wi
     if (const auto platform = SessionPlatform([](const char* name) { return qEnvironmentVariable(name); }, arguments))
         qputenv("QT_QPA_PLATFORM", platform->toLocal8Bit());
 
+    // Without a session bus, none is started: D-Bus would otherwise launch
+    // one for the program (dbus-launch --autolaunch), writing under the home
+    // folder and leaving a daemon running once the program has ended.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
     QApplication application(argc, argv);
+    InstallQtTranslations();
     UseLayoutStyle();
     QApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mervolt.Mervolt"));

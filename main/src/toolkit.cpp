@@ -2,12 +2,14 @@
 #include "mervolt/window/toolkit.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -187,9 +189,29 @@ char DecimalSeparatorOf(const QLocale& locale)
     return static_cast<char>(point.at(0).unicode());
 }
 
-void TakeDecimalSeparator()
+bool TakeDecimalSeparator()
 {
+    const char before = separator;
     separator = DecimalSeparatorOf(QLocale());
+    return separator != before;
+}
+
+QString PresetNumberText(const char* dotted)
+{
+    return QString::fromLatin1(dotted).replace(u'.', QChar::fromLatin1(separator));
+}
+
+// ---- Qt's own texts.
+
+bool InstallQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 // ---- Application title.

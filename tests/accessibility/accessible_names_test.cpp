@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <map>
@@ -142,10 +143,12 @@ TEST_F(AccessibleNamesTest, AComboBoxOffersItsListAndEditPartAndOpensTheListOnRe
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     actions->doAction(QAccessibleActionInterface::showMenuAction());
     EXPECT_TRUE(box->view()->isVisible());
+    QSignalSpy closeUps(box, &ComboBox::closedUp);
     actions->doAction(QAccessibleActionInterface::showMenuAction());
     EXPECT_FALSE(box->view()->isVisible());
-    // Closed without a pick: the window's close-up shows the voltage kept.
-    QTRY_COMPARE(form().EDITvcore->text(), QStringLiteral("0"));
+    // Closed without a pick: the window's close-up changes nothing.
+    QTRY_COMPARE(closeUps.size(), 1);
+    EXPECT_EQ(form().EDITvcore->text(), QString());
 }
 
 // A screen reader may ask for a combo box's interface before the box is

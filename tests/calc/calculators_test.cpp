@@ -43,11 +43,11 @@ TEST(MemoryClock, ConvertsAccessTimeToClocks)
         {"6", 2, {"clock=166.67", "eff=666.68"}},
         {"10", 1, {"clock=100", "eff=200"}},
         {"7", 1, {"clock=142.86", "eff=285.72"}},
-        {"1e9", 1, {"clock=0"}},       // rounds to 0: effective left alone
-        {"2e5", 1, {"clock=0"}},       // 0.5 rounds half to even to 0
+        {"1e9", 1, {"clock=0", "eff="}},  // rounds to 0: no effective clock
+        {"2e5", 1, {"clock=0", "eff="}},  // 0.5 rounds half to even to 0
         {"4e4", 1, {"clock=0.02", "eff=0.04"}},  // 2.5 rounds to 2
         {"-6", 1, {"clock=-166.67", "eff=-333.34"}},
-        {"6", -1, {"clock=166.67"}},   // no memory type selected
+        {"6", -1, {"clock=166.67", "eff="}},  // no memory type selected
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ns) + " type " + std::to_string(c.type));
@@ -156,7 +156,7 @@ TEST(Cpu, BusClocksFollowTheFsbBand)
         CpuRun r;
         EXPECT_EQ(r.run("13.5", c.fsb, "", "", 0),
                   (std::vector<std::string>{std::string("cpu=") + c.cpu, std::string("agp=") + c.agp,
-                                            std::string("pci=") + c.pci}));
+                                            std::string("pci=") + c.pci, "power="}));
     }
 }
 
@@ -164,12 +164,12 @@ TEST(Cpu, DerivesAnEmptyMultiplierFromTheClock)
 {
     CpuRun a;
     EXPECT_EQ(a.run("", "133.33", "1800", "", 0),
-              (std::vector<std::string>{"multi=13.5", "cpu=1800", "agp=66.67", "pci=33.33"}));
+              (std::vector<std::string>{"multi=13.5", "cpu=1800", "agp=66.67", "pci=33.33", "power="}));
     CpuRun b;
     EXPECT_EQ(b.run("", "133.33", "2000", "", 0).front(), "multi=15");
     CpuRun c;  // the derived multiplier is used as rounded: 14.2 × 133.33
     EXPECT_EQ(c.run("", "133.33", "1900", "", 0),
-              (std::vector<std::string>{"multi=14.3", "cpu=1906.6", "agp=66.67", "pci=33.33"}));
+              (std::vector<std::string>{"multi=14.3", "cpu=1906.6", "agp=66.67", "pci=33.33", "power="}));
 }
 
 TEST(Cpu, PowerOfEachProcessorType)
@@ -183,9 +183,15 @@ TEST(Cpu, PowerOfEachProcessorType)
         EXPECT_EQ(lines.back(), "power=" + expected[static_cast<std::size_t>(type)]);
         EXPECT_EQ(r.vcore, p.coreVoltage);
     }
-    CpuRun none;  // no processor type picked: coefficient 0
-    EXPECT_EQ(none.run("13.5", "133.33", "", "1.60", 0).back(), "power=0W");
+    CpuRun none;  // no processor type picked: coefficient 0, no power, the voltage stored
+    EXPECT_EQ(none.run("13.5", "133.33", "", "1.60", 0).back(), "power=");
     EXPECT_EQ(none.vcore, 1.6);
+    CpuRun noVoltage;  // nothing stored
+    EXPECT_EQ(noVoltage.run("13.5", "133.33", "", "", 0.1264).back(), "power=");
+    EXPECT_EQ(noVoltage.vcore, -1);
+    CpuRun badVoltage;  // without a coefficient the voltage still fails as before
+    EXPECT_THROW(badVoltage.run("13.5", "133.33", "", "1e400", 0), EOverflow);
+    EXPECT_EQ(badVoltage.w.lines.size(), 3u);
 }
 
 TEST(Cpu, StopsAtTheFailingStep)
@@ -218,7 +224,7 @@ TEST(Cpu, StopsAtTheFailingStep)
     CpuRun comma;  // with ',' as separator the preset FSB text does not read
     EXPECT_THROW(comma.run("13,5", "133.33", "", "", 0, ','), EConvertError);
     EXPECT_EQ(comma.run("13,5", "133,33", "", "", 0, ','),
-              (std::vector<std::string>{"cpu=1800", "agp=66,67", "pci=33,33"}));
+              (std::vector<std::string>{"cpu=1800", "agp=66,67", "pci=33,33", "power="}));
 }
 
 }  // namespace

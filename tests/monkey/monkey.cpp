@@ -127,6 +127,10 @@ Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariab
     QObject::connect(f.BTNumrechnen, &QPushButton::clicked, form_.get(), [this] { checkMemoryClock(); });
     QObject::connect(f.BTNrechnen, &QPushButton::clicked, form_.get(), [this] { checkCpu(); });
     QObject::connect(f.COBcputyp, &ComboBox::closedUp, form_.get(), [this] { checkCloseUp(); });
+    QObject::connect(f.COBcputyp, &QComboBox::currentIndexChanged, form_.get(), [this](int index) {
+        if (index >= 0)
+            madeCurrent_ = index;
+    });
 }
 
 Monkey::~Monkey()
@@ -147,6 +151,10 @@ void Monkey::act()
     ensureActive();
     reportsAtStart_ = tally_.reports;
     const bool listWasOpen = openCombo() != nullptr;
+    keptAtStart_ = {form_->EDITvcore->text().toStdString(), vcore, powerfactor};
+    picking_ = false;
+    pickedThisAction_ = false;
+    madeCurrent_ = -1;
 
     if (ComboBox* box = openCombo()) {
         workOpenList(box);
@@ -176,6 +184,7 @@ void Monkey::act()
         listOpened_.start();
 
     checkOutputs();
+    checkChosenType();
     if (tally_.reports > reportsAtStart_ && !openCombo())
         checkExactAfterReport();
     EXPECT_TRUE(form_->isEnabled()) << "the window froze";
@@ -385,6 +394,7 @@ void Monkey::workOpenList(ComboBox* box)
         QTest::qWait(static_cast<int>(std::max<qint64>(1, left)));
         QCoreApplication::processEvents();
         QTest::mouseMove(list->viewport(), at);
+        picking_ = true;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else if (roll < 65) {
         begin("Escape from the list of " + NameOf(box));
@@ -394,6 +404,7 @@ void Monkey::workOpenList(ComboBox* box)
         begin("Down x" + std::to_string(downs) + ", Enter in the list of " + NameOf(box));
         for (int i = 0; i < downs; ++i)
             QTest::keyClick(list, Qt::Key_Down);
+        picking_ = list->currentIndex().isValid();  // Enter picks the highlighted item
         QTest::keyClick(list, Qt::Key_Return);
     } else {
         begin("press outside the list of " + NameOf(box));
@@ -411,6 +422,10 @@ void Monkey::changeSeparator()
     QCoreApplication::processEvents();
     separator_ = toGerman ? ',' : '.';
     EXPECT_EQ(DecimalSeparator(), separator_);
+    for (int index = 0; index < form_->COBfsb->count(); ++index) {
+        const std::string item = form_->COBfsb->itemText(index).toStdString();
+        EXPECT_TRUE(item.size() == 6 && item[3] == separator_) << "FSB offer \"" << item << "\"";
+    }
     ++tally_.separatorChanges;
 }
 
@@ -566,13 +581,36 @@ void Monkey::checkCloseUp()
     ++tally_.closeUps;
     TFRMzarkfeld& f = *form_;
     const int type = f.COBcputyp->currentIndex();
-    if (const std::optional<calc::CpuPreset> preset = calc::CpuPresetFor(type)) {
-        EXPECT_EQ(vcore, preset->coreVoltage) << "type " << type;
-        EXPECT_EQ(powerfactor, preset->powerFactor) << "type " << type;
+    if (picking_) {
+        pickedThisAction_ = true;
+        checkPreset(type, "picked");
+        return;
     }
-    const std::string shown = f.EDITvcore->text().toStdString();
-    EXPECT_EQ(shown, calc::VoltageText(vcore, separator_)) << "EDITvcore after the close-up, type " << type;
-    EXPECT_TRUE(IsWrittenNumber(shown, separator_)) << "EDITvcore after the close-up shows \"" << shown << "\"";
+    // Closed without a pick: nothing changes.
+    EXPECT_EQ(f.EDITvcore->text().toStdString(), keptAtStart_.shown) << "EDITvcore after a close-up without a pick";
+    EXPECT_EQ(vcore, keptAtStart_.vcore) << "vcore after a close-up without a pick";
+    EXPECT_EQ(powerfactor, keptAtStart_.powerfactor) << "powerfactor after a close-up without a pick";
+}
+
+// A type made current by arrow keys, the wheel or type-ahead takes effect as
+// a pick does.
+void Monkey::checkChosenType()
+{
+    if (madeCurrent_ < 0 || pickedThisAction_)
+        return;
+    ++tally_.choices;
+    checkPreset(madeCurrent_, "made current by " + recent_.back());
+}
+
+void Monkey::checkPreset(int type, const std::string& how)
+{
+    const std::optional<calc::CpuPreset> preset = calc::CpuPresetFor(type);
+    ASSERT_TRUE(preset) << "type " << type << " " << how;
+    EXPECT_EQ(vcore, preset->coreVoltage) << "type " << type << " " << how;
+    EXPECT_EQ(powerfactor, preset->powerFactor) << "type " << type << " " << how;
+    const std::string shown = form_->EDITvcore->text().toStdString();
+    EXPECT_EQ(shown, calc::VoltageText(vcore, separator_)) << "EDITvcore, type " << type << " " << how;
+    EXPECT_TRUE(IsWrittenNumber(shown, separator_)) << "EDITvcore shows \"" << shown << "\"";
 }
 
 // Each output text is judged once, when it is new: a text written under

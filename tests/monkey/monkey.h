@@ -6,11 +6,16 @@
 //
 // What it checks, besides not crashing and not hanging (see the test):
 //   - every output field shows a written number (the power with its "W"),
-//     or nothing; each new text under the separator of the moment;
+//     or nothing; each new text under the separator of the moment; the FSB
+//     offers are written with it;
 //   - right after a leave, the partner field shows what calc gives for the
 //     text left (a written number or "-"); a text that fails gave its
 //     report instead;
-//   - right after a close-up, EDITvcore shows the voltage kept, written;
+//   - right after a close-up of the processor types: with a pick, the type's
+//     preset in vcore, powerfactor and EDITvcore; without one, all three as
+//     they were;
+//   - after an action that made a processor type current by any other way
+//     (arrow keys, type-ahead), that type's preset likewise;
 //   - right after a click on a calculating "=", the fields show what calc
 //     gives for the inputs, up to the step that failed, and a failure gave
 //     its report;
@@ -63,6 +68,7 @@ public:
         long calculations = 0;   // handler runs that wrote their results
         long exactnessChecks = 0;
         long closeUps = 0;
+        long choices = 0;  // processor types made current other than by a pick
         long separatorChanges = 0;
     };
     const Tally& tally() const { return tally_; }
@@ -97,6 +103,8 @@ private:
     void checkMemoryClock();
     void checkCpu();
     void checkCloseUp();
+    void checkChosenType();
+    void checkPreset(int type, const std::string& how);
     void checkOutputs();
     void checkExactAfterReport();
     void expectReported(const calc::Exception& failure, const std::string& what);
@@ -118,6 +126,18 @@ private:
     std::vector<PairSide> sides_;
     std::vector<Edit*> outputs_;
     std::map<Edit*, std::string> verified_;  // each output's text when last judged
+
+    // The voltage and the values kept as the action began, and what the
+    // action does to the processor type.
+    struct Kept {
+        std::string shown;
+        double vcore = 0;
+        double powerfactor = 0;
+    };
+    Kept keptAtStart_;
+    bool picking_ = false;      // the action picks from the open list
+    int madeCurrent_ = -1;      // the last type the action made current, or -1
+    bool pickedThisAction_ = false;
 
     QElapsedTimer listOpened_;  // since the open list opened
     long reportsAtStart_ = 0;

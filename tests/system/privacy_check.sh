@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs mervolt under strace through a short session on a private X display and
-# checks that it writes no file and opens no internet socket.
+# checks that it writes no file, opens no internet socket and leaves no
+# process behind.
 #
-#   privacy_check.sh PATH_TO_MERVOLT
+#   privacy_check.sh PATH_TO_MERVOLT [no-session-bus|session-bus]
+#
+#   no-session-bus  (the default) DBUS_SESSION_BUS_ADDRESS unset: the program
+#                   must not start a bus of its own (dbus-launch --autolaunch
+#                   writes under ~/.dbus and leaves a dbus-daemon running);
+#   session-bus     a private session bus (dbus-daemon) is set, as on a
+#                   desktop; it runs outside the trace.
 #
 # The session, driven with xdotool through the keyboard (focus starts in the
 # memory-time field; its tab order runs field, memory type, "=" … Close):
@@ -21,17 +28,34 @@
 #   - no AF_INET or AF_INET6 socket, no connect to such an address. Local
 #     sockets (the X display, the session bus, nscd) are fine.
 # The program runs with a fresh, empty home folder, which must hold no file
-# afterwards except fontconfig's cache.
+# afterwards except fontconfig's cache. Once it has ended, no process that
+# it started may be left: every process carrying the run's mark in its
+# environment is one it started.
 #
-# Exits 77 (skipped) when strace, Xvfb or xdotool is missing.
+# Exits 77 (skipped) when strace, Xvfb, xdotool (or, with a session bus,
+# dbus-daemon) is missing.
 set -uo pipefail
-app=${1:?usage: privacy_check.sh PATH_TO_MERVOLT}
-for tool in strace Xvfb xdotool; do
+app=${1:?usage: privacy_check.sh PATH_TO_MERVOLT [no-session-bus|session-bus]}
+bus=${2:-no-session-bus}
+case "$bus" in no-session-bus | session-bus) ;; *) echo "unknown case: $bus"; exit 2 ;; esac
+tools=(strace Xvfb xdotool)
+[ "$bus" = session-bus ] && tools+=(dbus-daemon)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
 
 work=$(mktemp -d)
-xvfb_pid= tracer= app_pid=
+xvfb_pid= tracer= app_pid= bus_pid=
+mark="MERVOLT_PRIVACY_RUN=$$-$RANDOM$RANDOM"
+# The processes, other than the program, that carry the run's mark.
+marked() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}; pid=${pid%/environ}
+    [ "$pid" = "$app_pid" ] && continue
+    { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$mark" && echo "$pid"
+  done
+}
 stop() {  # PID: end a process of ours, by force after 5 s
   kill "$1" 2>/dev/null || return 0
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
@@ -41,7 +65,9 @@ stop() {  # PID: end a process of ours, by force after 5 s
 cleanup() {
   # strace blocks fatal signals while its program runs: end the program first.
   [ -n "$app_pid" ] && stop "$app_pid"
+  for pid in $(marked); do stop "$pid"; done
   [ -n "$tracer" ] && stop "$tracer"
+  [ -n "$bus_pid" ] && stop "$bus_pid"
   [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
   rm -rf "$work"
 }
@@ -62,9 +88,21 @@ export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS
 
+if [ "$bus" = session-bus ]; then
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+  bus_pid=$!
+  for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.05; done
+  [ -s "$work/bus" ] || die "the session bus did not start: $(cat "$work/bus.log")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  echo "- a session bus at $DBUS_SESSION_BUS_ADDRESS"
+else
+  echo "- no session bus"
+fi
+
 # The shell tells its pid, which the program keeps through exec, on a pipe
 # opened outside the trace.
-strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat,socket,connect \
+strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat,socket,connect -E "$mark" \
   sh -c 'echo $$ >&3; exec 3>&-; exec "$0"' "$app" 3>"$work/pid" >"$work/app.out" 2>&1 &
 tracer=$!
 for _ in $(seq 100); do
@@ -108,11 +146,22 @@ wait_for_windows 1
 echo "- Close"
 xdo windowfocus --sync "$main"
 keys shift+Tab shift+Tab shift+Tab space
-for _ in $(seq 200); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$tracer" 2>/dev/null && die "the program did not end within 20 s of Close"
+for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && die "the program did not end within 20 s of Close"
+app_pid=
+# strace ends with the last process it traces: one the program left behind
+# keeps it running.
+for _ in $(seq 50); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
+left=$(marked)
+if [ -n "$left" ]; then
+  for pid in $left; do
+    echo "left behind: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
+  die "the program left processes running after its end"
+fi
 wait "$tracer"
 status=$?
-tracer= app_pid=
+tracer=
 [ "$status" -eq 0 ] || die "the program ended with status $status"
 
 # --- what the trace shows
@@ -143,5 +192,5 @@ if [ -n "$violations" ]; then
   echo "$violations"
   die "the program wrote files or used the network"
 fi
-echo "privacy check passed: $(grep -c ' open\(at2\?\)\?(\| creat(' "$work/trace") opens and" \
+echo "privacy check passed ($bus): $(grep -c ' open\(at2\?\)\?(\| creat(' "$work/trace") opens and" \
   "$(grep -c ' socket(' "$work/trace") sockets traced, none writing a file or reaching the internet"

@@ -3,7 +3,16 @@
 // what is typed, pasted or dropped, and the lists' type-ahead completion.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QToolTip>
+
+#include <algorithm>
+#include <functional>
 
 #include "window_fixture.h"
 
@@ -63,6 +72,140 @@ TEST_F(Controls, TypingLimitsCutWhatTheUserPutsInButNeverSetText)
     field->setTypingLimit(-1);
     retype(field, QStringLiteral("1234567890"));
     EXPECT_EQ(field->text(), "1234567890");
+}
+
+// A key whose text is a whole character, as the platform sends it: one
+// event, one or two UTF-16 units.
+void TypeCharacter(QWidget* control, const QString& character)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QSpontaneKeyEvent::setSpontaneous(&release);
+    QApplication::sendEvent(control, &press);
+    QApplication::sendEvent(control, &release);
+}
+
+// Text committed by an input method, as for composed or combining input.
+void Commit(QWidget* control, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(control, &event);
+}
+
+TEST_F(Controls, TypingLimitsCountCharactersAndNeverSplitOne)
+{
+    Edit* const field = form().EDITns;  // limit 3
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+    const QString accented = QStringLiteral("e\u0301");  // e with a combining acute: two characters
+    struct Case {
+        const char* what;
+        QString start;
+        std::function<void()> act;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a character of two units fits as one", "12", [&] { TypeCharacter(field, smiley); }, "12" + smiley},
+        {"one that does not fit is refused whole", "123", [&] { TypeCharacter(field, smiley); }, "123"},
+        {"a paste is cut after a whole character", "1",
+         [&] {
+             QApplication::clipboard()->setText(smiley + smiley + smiley);
+             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+         },
+         "1" + smiley + smiley},
+        {"a combining sequence that fits", "1", [&] { Commit(field, accented); }, "1" + accented},
+        {"a combining sequence is not split", "12", [&] { Commit(field, accented + "x"); }, "12"},
+        {"the characters before a sequence that does not fit", "", [&] { Commit(field, "1" + accented + "x"); },
+         "1" + accented},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText(c.start);
+        field->setFocus(Qt::TabFocusReason);
+        field->end(false);
+        c.act();
+        EXPECT_EQ(field->text(), c.expected);
+    }
+
+    // What the report quotes is the text as typed, with no half character.
+    field->setText(QStringLiteral("12"));
+    field->end(false);
+    TypeCharacter(field, smiley);
+    const Report report = expectReport([&] { click(form().BTNumrechnen); });
+    EXPECT_EQ(report.text, "'12" + smiley + "' ist kein gültiger Gleitkommawert.");
+}
+
+// A result too long for its field shows its first digits, as a fixed field
+// does, and the whole text in the field's tooltip.
+TEST_F(Controls, ALongResultShowsItsBeginningAndTheWholeTextAsTooltip)
+{
+    // What the field paints, without its frame.
+    const auto painted = [](Edit* field) { return field->grab().toImage(); };
+    // Whether the field paints the start of its text: its painting matches
+    // that of the same field showing only the characters that fit.
+    const auto showsTheStart = [&](Edit* field) {
+        const QString text = field->text();
+        const QImage whole = painted(field);
+        const QFontMetrics metrics(field->font());
+        qsizetype fits = text.size();
+        while (fits > 0 && metrics.horizontalAdvance(text.left(fits)) > field->width() - 12)
+            --fits;
+        field->setText(text.left(fits));
+        const QImage start = painted(field);
+        field->setText(text);
+        const int compared = std::max(4, metrics.horizontalAdvance(text.left(fits - 1)));
+        return whole.copy(0, 0, compared, whole.height()) == start.copy(0, 0, compared, start.height());
+    };
+
+    // The partner written when "=" takes the focus.
+    Edit* const cfm = form().EDITcfm;
+    Edit* const partner = form().EDITmmmh;
+    click(cfm);
+    type(cfm, QStringLiteral("1e10"));
+    click(form().Button1);
+    ASSERT_EQ(partner->text(), "17000000000");
+    EXPECT_TRUE(showsTheStart(partner));
+    EXPECT_EQ(partner->toolTip(), "17000000000");
+
+    // The partner written as Tab moves the focus into it: all of it selected,
+    // its beginning shown; leaving it again converts back.
+    click(cfm);
+    type(cfm, QStringLiteral("1e10"));
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), partner);
+    EXPECT_EQ(partner->selectedText(), "17000000000");
+    EXPECT_EQ(partner->cursorPosition(), 0);
+    tab();
+    EXPECT_TRUE(showsTheStart(partner));
+    ASSERT_EQ(cfm->text(), "10000000000");
+    EXPECT_TRUE(showsTheStart(cfm));
+    EXPECT_EQ(cfm->toolTip(), "10000000000");
+
+    // Output fields.
+    form().EDITns->setText(QStringLiteral("1e-9"));
+    click(form().BTNumrechnen);
+    ASSERT_EQ(form().EDITnsmhz->text(), "1000000000000");
+    EXPECT_TRUE(showsTheStart(form().EDITnsmhz));
+    EXPECT_EQ(form().EDITnsmhz->toolTip(), "1000000000000");
+    ASSERT_EQ(form().EDITmhz1->text(), "2000000000000");
+    EXPECT_TRUE(showsTheStart(form().EDITmhz1));
+    // The mouse resting on the disabled output shows the tooltip.
+    QTest::mouseMove(form().EDITnsmhz);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), "1000000000000");
+    QToolTip::hideText();
+
+    // A text that fits has no tooltip.
+    retype(form().EDITns, QStringLiteral("6"));
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "166.67");
+    EXPECT_EQ(form().EDITnsmhz->toolTip(), "");
+
+    // What the user types stays where the cursor is.
+    click(form().EDITmhz);
+    type(form().EDITmhz, QStringLiteral("123456"));
+    EXPECT_EQ(form().EDITmhz->cursorPosition(), 6);
 }
 
 TEST_F(Controls, EachInputHasItsTypingLimit)

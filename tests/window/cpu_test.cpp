@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "CPU" group: processor type presets, core and bus clocks, power.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLocale>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include "window_fixture.h"
 
@@ -92,33 +98,80 @@ TEST_F(CpuGroup, EachProcessorTypesPresetGivesItsPower)
     }
 }
 
+// Without a coefficient from a processor type there is no power: an earlier
+// one would be false, and so would "0W". The voltage is stored all the same.
 TEST_F(CpuGroup, ATypedVoltageWithoutAProcessorTypeGivesNoPower)
 {
+    markOutputs();
     calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.75"));
-    EXPECT_EQ(outputs(), "13.5 | 1800 | 66.67 | 33.33 | 0W");
+    EXPECT_EQ(outputs(), "13.5 | 1800 | 66.67 | 33.33 | ");
     EXPECT_EQ(vcore, 1.75);
 }
 
-TEST_F(CpuGroup, AnEmptyVoltageLeavesPowerAndCoreVoltageAlone)
+// An earlier power beside new clocks would be stale.
+TEST_F(CpuGroup, AnEmptyVoltageEmptiesThePowerAndLeavesTheCoreVoltageAlone)
 {
+    pick(form().COBcputyp, 3);
+    calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.5"));
+    ASSERT_EQ(outputs(), "13.5 | 1800 | 66.67 | 33.33 | 46.3W");
     vcore = 0.5;
-    markOutputs();
-    calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QString());
-    EXPECT_EQ(outputs(), "13.5 | 1800 | 66.67 | 33.33 | old");
+    calculate(QStringLiteral("15"), QStringLiteral("133.33"), QString());
+    EXPECT_EQ(outputs(), "15 | 2000 | 66.67 | 33.33 | ");
     EXPECT_EQ(vcore, 0.5);
 }
 
-TEST_F(CpuGroup, WithACommaSeparatorThePresetFsbTextIsMalformed)
+// The separator changes while the window runs: the FSB offers follow it; a
+// text standing in the box is not converted, as in every field.
+TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    changeLocale(QLocale(QLocale::German, QLocale::Germany));
     retype(form().EDITmulti, QStringLiteral("13,5"));
     const Report report = expectReport([&] { click(form().BTNrechnen); });
     EXPECT_EQ(report.text, "'133.33' ist kein gültiger Gleitkommawert.");
 
+    QStringList items;
+    for (int i = 0; i < form().COBfsb->count(); ++i)
+        items << form().COBfsb->itemText(i);
+    EXPECT_EQ(items, QStringList({"100,00", "133,33", "166,67", "200,00"}));
+    pick(form().COBfsb, 3);
+    EXPECT_EQ(form().COBfsb->currentText(), "200,00");
+    click(form().BTNrechnen);
+    EXPECT_EQ(outputs(), "13,5 | 2700 | 66,67 | 33,33 | ");
+
+    // Typed texts keep the rules: "133.33" under "," stays malformed.
     calculate(QStringLiteral("13,5"), QStringLiteral("133,33"), QStringLiteral("1,75"));
-    EXPECT_EQ(outputs(), "13,5 | 1800 | 66,67 | 33,33 | 0W");
+    EXPECT_EQ(outputs(), "13,5 | 1800 | 66,67 | 33,33 | ");
+    retype(form().COBfsb, QStringLiteral("133.33"));
+    EXPECT_EQ(expectReport([&] { click(form().BTNrechnen); }).text, "'133.33' ist kein gültiger Gleitkommawert.");
+
+    // Back to ".": the offers again, and a picked item's text stays as it was.
+    pick(form().COBfsb, 1);
+    changeLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(form().COBfsb->itemText(0), "100.00");
+    EXPECT_EQ(form().COBfsb->itemText(1), "133.33");
+    EXPECT_EQ(form().COBfsb->currentText(), "133,33");
+}
+
+// Started under a German locale, the FSB offers read as numbers at once.
+class GermanCpuGroup : public CpuGroup {
+protected:
+    QLocale startLocale() const override { return QLocale(QLocale::German, QLocale::Germany); }
+};
+
+TEST_F(GermanCpuGroup, TheStartingFsbTextAndEveryOfferReadAsNumbers)
+{
+    EXPECT_EQ(form().COBfsb->currentText(), "133,33");
+    retype(form().EDITmulti, QStringLiteral("13,5"));
+    click(form().BTNrechnen);
+    EXPECT_EQ(outputs(), "13,5 | 1800 | 66,67 | 33,33 | ");
+
+    const char* const cores[] = {"1350", "1800", "2250", "2700"};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        pick(form().COBfsb, index);
+        click(form().BTNrechnen);
+        EXPECT_EQ(form().EDITcpu->text().toStdString(), cores[index]);
+    }
 }
 
 TEST_F(CpuGroup, AFailureStopsAtItsStepWithTheFieldsWrittenBeforeIt)
@@ -187,28 +240,121 @@ TEST_F(CpuGroup, PickingAProcessorTypeSetsItsVoltageAndCoefficient)
     }
 }
 
-TEST_F(CpuGroup, ClosingTheListWithoutATypeShowsTheCurrentVoltage)
+// Escape or a click outside the open list picks nothing and changes nothing:
+// neither the voltage typed nor the values kept.
+TEST_F(CpuGroup, ClosingTheListWithoutAPickChangesNothing)
 {
-    openAndEscape(form().COBcputyp);
-    EXPECT_EQ(form().EDITvcore->text(), "0");
-    EXPECT_EQ(powerfactor, 0);
+    struct Case {
+        const char* how;
+        std::function<void()> close;
+    };
+    ComboBox* const types = form().COBcputyp;
+    const Case cases[] = {
+        {"Escape", [&] { openAndEscape(types); }},
+        {"a press outside",
+         [&] {
+             QTest::keyClick(types, Qt::Key_F4);
+             ASSERT_TRUE(types->view()->isVisible());
+             click(types->view()->parentWidget(), QPoint(-20, -20));
+             ASSERT_FALSE(types->view()->isVisible());
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // Before any type: the field stays empty.
+        types->setCurrentIndex(-1);
+        vcore = 0;
+        powerfactor = 0;
+        form().EDITvcore->clear();
+        c.close();
+        EXPECT_EQ(form().EDITvcore->text(), "");
+        EXPECT_EQ(vcore, 0);
+        EXPECT_EQ(powerfactor, 0);
 
-    // The voltage a power calculation read comes back in number-text form.
-    calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.60"));
-    openAndEscape(form().COBcputyp);
-    EXPECT_EQ(form().EDITvcore->text(), "1.6");
+        // With a type chosen and a voltage typed over its preset.
+        pick(types, 0);
+        retype(form().EDITvcore, QStringLiteral("1.85"));
+        c.close();
+        EXPECT_EQ(form().EDITvcore->text(), "1.85");
+        EXPECT_EQ(vcore, 1.75);
+        EXPECT_EQ(powerfactor, 0.1264);
+        calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.85"));
+        EXPECT_EQ(form().EDITabwaerme->text(), "77.9W");  // 1.85² × 133.33 × 13.5 × 0.1264 ÷ 10
+    }
 }
 
-TEST_F(CpuGroup, ClosingTheListWithATypeSelectedOverwritesATypedVoltage)
+TEST_F(CpuGroup, PickingTheSelectedTypeAgainOverwritesATypedVoltage)
 {
     pick(form().COBcputyp, 0);
     calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.5"));
     EXPECT_EQ(vcore, 1.5);
     EXPECT_EQ(form().EDITabwaerme->text(), "51.2W");  // 1.5² × 133.33 × 13.5 × 0.1264 ÷ 10
 
-    openAndEscape(form().COBcputyp);
+    pick(form().COBcputyp, 0);
     EXPECT_EQ(form().EDITvcore->text(), "1.75");
     EXPECT_EQ(vcore, 1.75);
+}
+
+// However the user makes a type current, its preset applies, as a pick's
+// does: "Pentium IV (Northwood)" gives 1.5 V and 46.3 W, not the power of
+// the type before.
+TEST_F(CpuGroup, AProcessorTypeTakesEffectHoweverItIsChosen)
+{
+    ComboBox* const types = form().COBcputyp;
+    const auto wheel = [&](int delta) {
+        const QPoint at = types->rect().center();
+        QWheelEvent event(at, types->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(types, &event);
+    };
+    struct Case {
+        const char* how;
+        int before;  // the type current before, its preset applied
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"a pick from the list", 0, [&] { pick(types, 3); }},
+        {"Down on the closed box", 2, [&] { QTest::keyClick(types, Qt::Key_Down); }},
+        {"Up on the closed box", 4, [&] { QTest::keyClick(types, Qt::Key_Up); }},
+        {"Down from no type at all", -1,
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(types, Qt::Key_Down);
+         }},
+        {"the wheel down", 2, [&] { wheel(-120); }},
+        {"the wheel up", 4, [&] { wheel(120); }},
+        {"type-ahead", 1, [&] { retype(types, QStringLiteral("pentium iv (n")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        vcore = 0;
+        powerfactor = 0;
+        form().EDITvcore->clear();
+        if (c.before >= 0)
+            pick(types, c.before);
+        else
+            types->setCurrentIndex(-1);
+        types->setFocus(Qt::TabFocusReason);
+        c.choose();
+        ASSERT_EQ(types->currentIndex(), 3);
+        EXPECT_EQ(form().EDITvcore->text(), "1.5");
+        EXPECT_EQ(vcore, 1.5);
+        EXPECT_EQ(powerfactor, 0.1144);
+        retype(form().EDITmulti, QStringLiteral("13.5"));
+        retype(form().COBfsb, QStringLiteral("133.33"));
+        click(form().BTNrechnen);
+        EXPECT_EQ(form().EDITabwaerme->text(), "46.3W");
+    }
+
+    // Typing on within the same type does not apply it again over a typed voltage.
+    retype(types, QStringLiteral("d"));
+    ASSERT_EQ(types->currentIndex(), 4);
+    retype(form().EDITvcore, QStringLiteral("1.7"));
+    retype(types, QStringLiteral("du"));
+    EXPECT_EQ(types->currentIndex(), 4);
+    EXPECT_EQ(form().EDITvcore->text(), "1.7");
 }
 
 }  // namespace

@@ -239,21 +239,32 @@ TEST_F(Events, EveryClosingOfTheListIsACloseUpThatSeesThePickedItem)
 {
     ComboBox* const types = form().COBcputyp;
     QSignalSpy closeUps(types, &ComboBox::closedUp);
+    QSignalSpy choices(types, &ComboBox::chosen);
     pick(types, 3);
     EXPECT_EQ(closeUps.size(), 1);
+    EXPECT_TRUE(types->closedWithPick());
+    EXPECT_EQ(choices.size(), 0) << "a pick is reported once, as the close-up";
     EXPECT_EQ(types->currentIndex(), 3);
     EXPECT_EQ(form().EDITvcore->text(), "1.5");
 
-    retype(form().EDITvcore, QStringLiteral("1.6"));
+    retype(form().EDITvcore, QStringLiteral("1.65"));
     openAndEscape(types);
     EXPECT_EQ(closeUps.size(), 2);
-    EXPECT_EQ(form().EDITvcore->text(), "1.5") << "the item still selected";
+    EXPECT_FALSE(types->closedWithPick());
+    EXPECT_EQ(form().EDITvcore->text(), "1.65") << "closed without a pick";
 
-    // Arrow keys and type-ahead change the selection without a close-up.
+    // Arrow keys and type-ahead change the selection without a close-up;
+    // each type they make current is a choice of its own.
     QTest::keyClick(types, Qt::Key_Down);
-    type(types, QStringLiteral("ath"));
+    EXPECT_EQ(choices.size(), 1);
+    EXPECT_EQ(form().EDITvcore->text(), "1.6") << "Duron (Spitfire)";
+    retype(types, QStringLiteral("ath"));
+    EXPECT_EQ(choices.size(), 2);
+    EXPECT_EQ(types->currentIndex(), 0);
+    type(types, QStringLiteral("lon t"));
+    EXPECT_EQ(choices.size(), 3);
+    EXPECT_EQ(types->currentIndex(), 1);
     EXPECT_EQ(closeUps.size(), 2);
-    EXPECT_EQ(form().EDITvcore->text(), "1.5");
 }
 
 TEST_F(Events, AListClosedFromOutsideIsACloseUpToo)
@@ -268,7 +279,8 @@ TEST_F(Events, AListClosedFromOutsideIsACloseUpToo)
     click(list, QPoint(-20, -20));
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(closeUps.size(), 1);
-    EXPECT_EQ(form().EDITvcore->text(), "0");
+    EXPECT_FALSE(types->closedWithPick());
+    EXPECT_EQ(form().EDITvcore->text(), "");
 
     // The list closed as popups are when the window loses activation.
     QTest::keyClick(types, Qt::Key_F4);

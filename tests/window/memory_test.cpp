@@ -24,7 +24,7 @@ TEST_F(MemoryConverter, ConvertsAccessTimeToClockAndEffectiveClock)
         const char* type;
         int index;
         const char* clock;
-        const char* effective;  // nullptr: the field keeps its text
+        const char* effective;  // "": no effective clock, the field emptied
     };
     const Case cases[] = {
         {"6", "d", 1, "166.67", "333.34"},
@@ -32,12 +32,13 @@ TEST_F(MemoryConverter, ConvertsAccessTimeToClockAndEffectiveClock)
         {"6", "q", 2, "166.67", "666.68"},
         {"10", "d", 1, "100", "200"},
         {"7", "d", 1, "142.86", "285.72"},
-        {"1e9", "d", 1, "0", nullptr},
-        {"2e5", "d", 1, "0", nullptr},
+        {"1e9", "d", 1, "0", ""},
+        {"9e9", "q", 2, "0", ""},
+        {"2e5", "d", 1, "0", ""},
         {"4e4", "d", 1, "0.02", "0.04"},
         {"-6", "d", 1, "-166.67", "-333.34"},
         {" 6 ", "d", 1, "166.67", "333.34"},
-        {"6", "x", -1, "166.67", nullptr},
+        {"6", "x", -1, "166.67", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ns) + " ns, type " + c.type);
@@ -48,8 +49,21 @@ TEST_F(MemoryConverter, ConvertsAccessTimeToClockAndEffectiveClock)
         form().EDITmhz1->setText(QStringLiteral("before"));
         click(form().BTNumrechnen);
         EXPECT_EQ(form().EDITnsmhz->text().toStdString(), c.clock);
-        EXPECT_EQ(form().EDITmhz1->text().toStdString(), c.effective ? c.effective : "before");
+        EXPECT_EQ(form().EDITmhz1->text().toStdString(), c.effective);
     }
+}
+
+// No effective clock beside a new clock: an earlier one would be stale.
+TEST_F(MemoryConverter, AnEffectiveClockFromAnEarlierTimeDoesNotStay)
+{
+    retype(form().EDITns, QStringLiteral("6"));
+    ChooseType(form().COBram, "q");
+    click(form().BTNumrechnen);
+    ASSERT_EQ(form().EDITmhz1->text(), "666.68");
+    retype(form().EDITns, QStringLiteral("9e9"));
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "0");
+    EXPECT_EQ(form().EDITmhz1->text(), "");
 }
 
 TEST_F(MemoryConverter, AnUnreadableOrZeroTimeIsReportedAndChangesNoOutput)

@@ -6,16 +6,27 @@
 //   program_run wm             the window manager closes the window
 //   program_run wm-animating   clicks "Close"; the window manager closes the
 //                              window once the animation has taken 100 steps
+//   program_run place          prints "frame=X,Y,W,H available=X,Y,W,H": the
+//                              window's outer rectangle and its screen's
+//                              available area; then as wm
+//   program_run texts          prints "fsb=TEXT items=A;B;C;D undo=TEXT": the
+//                              FSB box's text and items and the first entry
+//                              of a field's context menu; then as wm
 //
 // prints "steps=S destroyed-at=D closed-at=C": the animation steps taken at
 // the end, those taken when the window was destroyed, and those taken when
 // the window manager closed it (-1: it did not), then returns the program's
 // exit status.
+#include <QMenu>
+#include <QRect>
+#include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "mervolt/window/frmzarkfeld.h"
@@ -38,6 +49,20 @@ int main(int argc, char* argv[])
         if (scenario == "close") {
             QTest::mouseClick(window.BTNhalt, Qt::LeftButton);
         } else if (scenario == "wm") {
+            QTimer::singleShot(0, &window, [&] { closeByWindowManager(window); });
+        } else if (scenario == "place") {
+            const QRect frame = window.frameGeometry();
+            const QRect available = window.screen()->availableGeometry();
+            std::printf("frame=%d,%d,%d,%d available=%d,%d,%d,%d\n", frame.x(), frame.y(), frame.width(),
+                        frame.height(), available.x(), available.y(), available.width(), available.height());
+            QTimer::singleShot(0, &window, [&] { closeByWindowManager(window); });
+        } else if (scenario == "texts") {
+            QStringList items;
+            for (int i = 0; i < window.COBfsb->count(); ++i)
+                items << window.COBfsb->itemText(i);
+            const std::unique_ptr<QMenu> menu(window.EDITns->createStandardContextMenu());
+            std::printf("fsb=%s items=%s undo=%s\n", window.COBfsb->currentText().toUtf8().constData(),
+                        items.join(u';').toUtf8().constData(), menu->actions().value(0)->text().toUtf8().constData());
             QTimer::singleShot(0, &window, [&] { closeByWindowManager(window); });
         } else if (scenario == "wm-animating") {
             QTest::mouseClick(window.BTNhalt, Qt::LeftButton);

@@ -10,9 +10,21 @@
 
 namespace mervolt::window::testing {
 
+QLocale WindowTest::startLocale() const
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+void WindowTest::changeLocale(const QLocale& locale)
+{
+    QLocale::setDefault(locale);
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
+    QCoreApplication::processEvents();
+}
+
 void WindowTest::SetUp()
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(startLocale());
     vcore = 0;
     powerfactor = 0;
     ticks = 0;
@@ -30,6 +42,8 @@ void WindowTest::SetUp()
 void WindowTest::TearDown()
 {
     form_.reset();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TakeDecimalSeparator();
     guard_.stop();
     closeModalBoxes();
 }

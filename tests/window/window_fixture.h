@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
@@ -37,6 +38,13 @@ protected:
     void TearDown() override;
 
     TFRMzarkfeld& form() { return *form_; }
+
+    // The locale the window is created under; English unless a test's
+    // fixture says otherwise.
+    virtual QLocale startLocale() const;
+    // Changes the user's locale while the window runs, as a settings change
+    // does: the application is told, and the window takes the new separator.
+    static void changeLocale(const QLocale& locale);
 
     // ---- The user's hands.
 

@@ -3,7 +3,8 @@
 //
 // Each takes the texts of its input fields exactly as they stand, the decimal
 // separator, and the process-wide values it uses, and hands every result text
-// to a writer in the order the window shows them. A failure ends the
+// to a writer in the order the window shows them; a writer handed an empty
+// text has no result to show, and its field is emptied. A failure ends the
 // calculation at the failing step by throwing (see failures.h): whatever was
 // handed out before stays written, nothing after it is.
 #pragma once
@@ -21,13 +22,13 @@ using TextWriter = std::function<void(const std::string&)>;
 
 struct MemoryClockOutput {
     TextWriter clock;      // MHz, two places
-    TextWriter effective;  // MHz, two places; only called when not 0
+    TextWriter effective;  // MHz, two places; "" when there is none
 };
 
 // memoryType is the selected index: 0 SDR (×1), 1 DDR (×2), 2 QDR (×4); any
-// other index gives no effective clock.
+// other index gives no effective clock, and neither does one that rounds to 0.
 //   "6", DDR  -> clock "166.67", effective "333.34"
-//   "10", DDR -> "100", "200"      "1e9" -> "0" and no effective clock
+//   "10", DDR -> "100", "200"      "1e9" -> "0", ""      "6", none -> "166.67", 
 void ConvertMemoryClock(std::string_view accessTime, int memoryType, char separator,
                         const MemoryClockOutput& out);
 
@@ -65,7 +66,8 @@ struct CpuInput {
     std::string_view fsb;          // MHz
     std::string_view cpuClock;     // MHz; read only when multiplier is empty
     std::string_view coreVoltage;  // V; may be empty: then no power
-    double powerFactor;            // the process-wide coefficient
+    double powerFactor;            // the process-wide coefficient; 0 until a
+                                   // processor type gives one: then no power
 };
 
 struct CpuOutput {
@@ -74,12 +76,14 @@ struct CpuOutput {
     TextWriter agpClock;                 // MHz, two places
     TextWriter pciClock;                 // MHz, two places
     std::function<void(double)> storeCoreVoltage;  // the voltage read, stored as a double
-    TextWriter power;                    // watts, one place, "W" appended
+    TextWriter power;                    // watts, one place, "W" appended; "" when
+                                         // there is none (no voltage, or no coefficient)
 };
 
 //   multiplier "13.5", fsb "133.33" -> core "1800", AGP "66.67", PCI "33.33"
 //   multiplier "", cpuClock "2000", fsb "133.33" -> multiplier "15", core "2000"
 //   + voltage "1.75", factor 0.1264 -> power "69.7W"
+//   + voltage "", or factor 0 -> power "" (the voltage read and stored all the same)
 void ComputeCpu(const CpuInput& in, char separator, const CpuOutput& out);
 
 }  // namespace mervolt::calc

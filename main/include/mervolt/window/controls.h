@@ -10,14 +10,21 @@
 //                press on a button); not when the window loses activation,
 //                a report box opens or a popup opens.
 //   ComboBox   closedUp(): the list closed, picked or not, however it was
-//                closed; by then a picked item is the current one.
+//                closed; by then a picked item is the current one, and
+//                closedWithPick() tells whether one was picked.
+//              chosen(): the user made an item current without the list:
+//                an arrow key or the wheel on the closed box, or type-ahead
+//                completing an item.
 //   Button     clicked(): mouse, Space, or Enter while it has the focus.
 //              stepped(forward): an arrow key while it has the focus (Right
 //                and Down forward, Left and Up back); the window moves the
 //                focus to the neighbour in the button's group.
 //
 // Edit fields and the combo boxes' edit parts share a typing limit that
-// restricts only what the user types, pastes or drops.
+// restricts only what the user types, pastes or drops, counted in characters
+// (code points), never splitting one. A text the program writes into an edit
+// field shows its beginning (unless the user is at work in the field), also
+// once Tab selects it; a text too long for its field is the field's tooltip.
 #pragma once
 
 #include <QComboBox>
@@ -39,12 +46,17 @@ class LineEdit : public QLineEdit {
 public:
     explicit LineEdit(QWidget* parent = nullptr);
 
-    // The most characters the user may bring the text to by typing, pasting
-    // or dropping; -1 lifts the limit. Characters that do not fit are cut
-    // from what is put in. setText is never cut, and a text longer than the
-    // limit can still be shortened.
+    // The most characters (code points) the user may bring the text to by
+    // typing, pasting or dropping; -1 lifts the limit. Characters that do not
+    // fit are cut from what is put in, never within a character or a
+    // character with its combining marks. setText is never cut, and a text
+    // longer than the limit can still be shortened.
     int typingLimit() const { return typingLimit_; }
     void setTypingLimit(int limit) { typingLimit_ = limit; }
+
+    // Whether the user's own input is being processed now (typing, pasting,
+    // dropping, undoing): any other change of the text is the program's.
+    bool userEditing() const { return userEditing_; }
 
 Q_SIGNALS:
     // The user changed the text; typed: by typing characters (keys or an
@@ -91,14 +103,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void applyColours();
+    // A text the program wrote shows its beginning; the tooltip holds a text
+    // too long for the field.
+    void textWritten();
+    void updateToolTip();
 
     std::optional<Colour> background_;
     std::optional<Colour> fontColour_;
     bool applyingColours_ = false;
+    bool written_ = false;       // the text is the program's, not edited since
     bool leftPressed_ = false;   // a left press inside that may become a click
     bool clickPending_ = false;  // a click to report once the release is handled
     std::optional<quint64> lastClickAt_;  // timestamp of the last click's release
@@ -123,8 +141,14 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // Whether the list's last closing picked an item (a click on it, or
+    // Enter); false when it was closed by Escape, a click outside or the
+    // window losing activation.
+    bool closedWithPick() const { return closedWithPick_; }
+
 Q_SIGNALS:
     void closedUp();
+    void chosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -137,6 +161,8 @@ private:
 
     bool listOpen_ = false;
     bool closeUpPending_ = false;
+    bool picked_ = false;          // an item was picked since the list closed
+    bool closedWithPick_ = false;  // reported with the last close-up
 };
 
 // ---- Button: a push button that Enter clicks while it has the focus.

@@ -8,7 +8,8 @@
 // handler wrote before the failure keeping their texts.
 //
 // The window has a title bar and a fixed border, no caption buttons and no
-// system menu. Its own "Close" button freezes it and plays the closing
+// system menu. It opens at its layout's place where it fits in the screen's
+// available area, else moved the least that makes it fit (WindowPlaceIn). Its own "Close" button freezes it and plays the closing
 // animation, at whose last step the window is destroyed and the event loop
 // ends with status 0. Closed by the window manager instead, it ends the event
 // loop at once, also during the animation.
@@ -124,8 +125,10 @@ public:
     void EDITmmmhClick(QObject* Sender);
     void Timer2Timer(QObject* Sender);
     void COBcputypCloseUp(QObject* Sender);
+    void COBcputypSelect(QObject* Sender);
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -135,6 +138,12 @@ private:
     void createControls();
     void arrangeTabOrder();
     void connectEvents();
+
+    // The preset number texts (the FSB items, and at start the FSB text) in
+    // the separator in force. A text standing in the edit part stays as it is.
+    void writePresetNumbers(bool atStart);
+    // Puts the window where it fits on its screen (WindowPlaceIn).
+    void placeOnScreen();
 
     // Moves the focus from a button to the next (or previous) control of its
     // group that can take it, wrapping around within the group.
@@ -155,11 +164,18 @@ private:
     void activatePair(Edit* active, Edit* partner);
     void convertPair(Edit* left, Edit* partner, calc::Conversion direction);
 
+    // The chosen processor type's voltage and coefficient, the voltage shown.
+    void applyCpuPreset();
+
     LayoutScale scale_;
     // Each parent's children in tab order, also those without a tab stop.
     std::map<QWidget*, std::vector<QWidget*>> groups_;
     SpentPress* spentPress_ = nullptr;
     QObject* localeWatcher_ = nullptr;
+    // Until the closing starts, the window is placed again whenever its outer
+    // size changes (the window manager adding its frame after the first show).
+    bool placing_ = true;
+    QSize placedFrame_;
 };
 
 // ---- Process-wide values, living as long as the process.

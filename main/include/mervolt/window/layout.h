@@ -67,6 +67,20 @@ std::span<const TimerSpec> FormTimers();
 inline constexpr QSize kClientSize{297, 429};
 // The window's outer top-left corner, frame included; it is not centred.
 inline constexpr QPoint kWindowPosition{491, 198};
+
+// Where the window's outer top-left corner goes on a screen whose available
+// area (without panels and docks) is `available`: at kWindowPosition where
+// the whole outer frame fits there; otherwise moved the least that makes it
+// fit, along each axis; along an axis where it cannot fit at all, its
+// beginning at the area's beginning, so that its top-left corner stays on
+// the screen.
+//   frame 301×433 in 0,0 1280×1024 -> 491,198    in 0,0 640×480 -> 339,47
+//   frame 301×433 in 0,0 200×150   -> 0,0
+QPoint WindowPlaceIn(QSize frame, const QRect& available);
+
+// The controls whose items and starting text are number texts: written in
+// the table with "." and shown with the decimal separator in force.
+inline constexpr const char* kNumberItemControls[] = {"COBfsb"};
 inline constexpr int kComboItemHeight = 13;
 inline constexpr FontSpec kWindowFont{Face::Window, 11, false};
 

@@ -117,8 +117,22 @@ char DecimalSeparatorOf(const QLocale& locale);
 
 // Takes the separator again from QLocale() (the user's locale, or the
 // program's default where one was set). Runs when the window is created and
-// whenever the application receives QEvent::LocaleChange.
-void TakeDecimalSeparator();
+// whenever the application receives QEvent::LocaleChange. Returns whether
+// the separator changed.
+bool TakeDecimalSeparator();
+
+// A preset number text of the layout, written there with ".", as it reads
+// under the separator in force: the program's own offers read as numbers.
+//   "133.33" -> "133.33" under '.', "133,33" under ','
+QString PresetNumberText(const char* dotted);
+
+// ---- Qt's own texts.
+
+// Installs Qt's own translations (the fields' context menu, the buttons of
+// standard boxes) for the user's locale, QLocale(), from Qt's translations
+// folder, where they are installed (Debian: qt6-translations-l10n). Returns
+// whether a translation was found. Call once the application object exists.
+bool InstallQtTranslations();
 
 // ---- Application title.
 

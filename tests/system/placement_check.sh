@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Starts mervolt on private X displays of several sizes under a real window
+# manager (IceWM, whose task bar takes the bottom of the screen) and checks
+# where its framed window lands: at 491,198 where the whole frame fits in the
+# work area, otherwise inside it, moved the least; where it is taller than
+# the work area, with its top at the work area's top.
+#
+#   placement_check.sh PATH_TO_MERVOLT
+#
+# Exits 77 (skipped) when Xvfb, icewm, xdotool or xprop is missing.
+set -uo pipefail
+app=${1:?usage: placement_check.sh PATH_TO_MERVOLT}
+for tool in Xvfb icewm xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+stop() {  # PID: end a process of ours, by force after 5 s
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
+  pids=()
+}
+trap 'cleanup; rm -rf "$work"' EXIT
+failed=0
+
+# SIZE EXPECTED: EXPECTED is "place" (at 491,198) or "fit" (inside the work
+# area, or from its top where it is too tall).
+check() {
+  local size=$1 expected=$2
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; failed=1; cleanup; return; }
+  export DISPLAY=":$(cat "$work/display")"
+  mkdir -p "$work/home"
+  HOME="$work/home" icewm >/dev/null 2>&1 &
+  pids+=($!)
+  local area=
+  for _ in $(seq 100); do
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+    [ -n "$area" ] && break
+    sleep 0.1
+  done
+  HOME="$work/home" QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
+  local app_pid=$!
+  pids+=("$app_pid")
+  local window= extents=
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1)
+    [ -n "$window" ] && extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    [ -n "$extents" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ] || [ -z "$area" ] || [ -z "$extents" ]; then
+    echo "FAIL $size: no framed window (window '$window', work area '$area', frame '$extents')"
+    failed=1; cleanup; return
+  fi
+  sleep 1  # the window is placed again once its frame is known
+  local x y w h left right top bottom ax ay aw ah
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  read -r left right top bottom <<<"$extents"
+  read -r ax ay aw ah <<<"$area"
+  x=$((X - left)) y=$((Y - top)) w=$((WIDTH + left + right)) h=$((HEIGHT + top + bottom))
+  local verdict=ok
+  if [ "$expected" = place ]; then
+    [ "$x,$y" = "491,198" ] || verdict="not at 491,198"
+  else
+    ((x >= ax && x + w <= ax + aw)) || verdict="not inside the work area's width"
+    if ((h <= ah)); then
+      ((y >= ay && y + h <= ay + ah)) || verdict="not inside the work area's height"
+    else
+      ((y == ay)) || verdict="taller than the work area but not at its top"
+    fi
+  fi
+  echo "$size: frame ${w}x${h} at $x,$y; work area ${aw}x${ah} at $ax,$ay: $verdict"
+  [ "$verdict" = ok ] || failed=1
+  cleanup
+}
+
+check 1280x1024 place
+check 800x600 fit
+check 640x480 fit
+[ "$failed" -eq 0 ] || { echo "FAIL: the window does not fit its screen"; exit 1; }
+echo "placement check passed"
