@@ -2,9 +2,11 @@
 #include "mervolt/window/toolkit.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTimer>
@@ -13,14 +15,8 @@
 #include <cmath>
 #include <utility>
 
+#include "icon_pictures.h"
 #include "mervolt/calc/failures.h"
-
-// The icon pictures are compiled into the window's static library, whose
-// resources are registered only when asked for (from the global namespace).
-static void RegisterIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace mervolt::window {
 
@@ -236,12 +232,16 @@ void SetApplicationTitle(const QString& text)
 
 // ---- Application icon.
 
+// From pixels compiled into the program: no PNG to decode and no image-format
+// or icon-engine plugin to look for before the window can be shown.
 QIcon ApplicationIcon()
 {
-    RegisterIconResources();
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/mervolt-%1.png").arg(size), QSize(size, size));
+    for (const IconPicture& picture : IconPictures()) {
+        const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size, picture.size,
+                           QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
