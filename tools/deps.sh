@@ -19,6 +19,10 @@ test_packages=(
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
   xvfb xauth xdotool strace libxcb1-dev
+  dbus
+  libx11-dev
+  python3
+  valgrind
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
 )
 
