@@ -2,6 +2,7 @@
 #include "mervolt/window/toolkit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLocale>
 #include <QMessageBox>
@@ -233,16 +234,25 @@ void SetApplicationTitle(const QString& text)
 // ---- Application icon.
 
 // From pixels compiled into the program: no PNG to decode and no image-format
-// or icon-engine plugin to look for before the window can be shown.
+// or icon-engine plugin to look for before the window can be shown. Made once
+// for the application object and shared, so that the application and the
+// window hold one set of pictures.
 QIcon ApplicationIcon()
 {
-    QIcon icon;
-    for (const IconPicture& picture : IconPictures()) {
-        const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size, picture.size,
-                           QImage::Format_ARGB32);
-        icon.addPixmap(QPixmap::fromImage(image));
+    static QIcon* icon = nullptr;
+    if (!icon) {
+        icon = new QIcon;
+        for (const IconPicture& picture : IconPictures()) {
+            const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size, picture.size,
+                               QImage::Format_ARGB32);
+            icon->addPixmap(QPixmap::fromImage(image));
+        }
+        qAddPostRoutine([] {  // with the application object
+            delete icon;
+            icon = nullptr;
+        });
     }
-    return icon;
+    return *icon;
 }
 
 // ---- Error report.
