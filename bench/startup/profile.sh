@@ -28,9 +28,9 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-build}
 bench=${STARTUP_BENCH:-$repo/../shared/tools/startup-bench/startup.sh}
 floor_source=$(dirname "$bench")/floors/bare-qt.cpp
-mervolt=$(realpath "$build/app/mervolt")
-bare=$(realpath "$build/bench/startup/bench_bare_window")
-first_frame=$(realpath "$build/bench/startup/libfirst_frame.so")
+mervolt=$(realpath -m "$build/app/mervolt")
+bare=$(realpath -m "$build/bench/startup/bench_bare_window")
+first_frame=$(realpath -m "$build/bench/startup/libfirst_frame.so")
 
 for tool in valgrind callgrind_annotate Xvfb dbus-daemon g++ pkg-config; do
   command -v "$tool" >/dev/null || { echo "profile.sh: $tool not found (tools/deps.sh)" >&2; exit 2; }

@@ -34,8 +34,8 @@ if [ $# -gt 0 ] && [ "$1" != -- ]; then build=$1; shift; fi
 bench=${STARTUP_BENCH:-$repo/../shared/tools/startup-bench/startup.sh}
 runs=${RUNS:-16}
 idle=${IDLE:-10}
-mervolt=$(realpath "${MERVOLT:-$build/app/mervolt}")
-bare=$(realpath "${BARE:-$build/bench/startup/bench_bare_window}")
+mervolt=$(realpath -m "${MERVOLT:-$build/app/mervolt}")
+bare=$(realpath -m "${BARE:-$build/bench/startup/bench_bare_window}")
 quiet=0.5
 
 [ -f "$bench" ] || { echo "startup.sh: no start-up bench at $bench (set STARTUP_BENCH)" >&2; exit 2; }
