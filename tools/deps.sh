@@ -20,7 +20,10 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
-  xvfb xauth xdotool strace libxcb1-dev
+  xvfb xauth xdotool strace
+  libx11-dev
+  python3
+  valgrind
   g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
   lintian
   man-db

@@ -2,7 +2,7 @@
 // The toolkit's floor for Mervolt's start-up: a bare Qt window with the same
 // number and kinds of widgets as Mervolt's, at the same places, with no logic
 // behind them. Only its caption changes, every two seconds, as Mervolt's does.
-// run_startup.sh measures both side by side.
+// bench/startup/startup.sh measures both side by side.
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>

@@ -2,9 +2,11 @@
 #include "mervolt/window/program.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStringList>
 
 #include "mervolt/window/frmzarkfeld.h"
+#include "mervolt/window/layout.h"
 #include "mervolt/window/toolkit.h"
 
 namespace mervolt::window {
@@ -30,7 +32,14 @@ int RunProgram(int& argc, char** argv, const std::function<void(TFRMzarkfeld& wi
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mervolt.Mervolt"));
     SetApplicationTitle(ApplicationTitleFrom(arguments.value(0)));
 
+    // A line edit lays out its first text in the application font before it
+    // takes its own, which loads a face the window never shows; in the
+    // window's face meanwhile, no extra face is loaded (the window and all its
+    // controls set their fonts themselves).
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(FontOf(kWindowFont));
     new TFRMzarkfeld;  // becomes FRMzarkfeld; deletes itself when its closing animation ends
+    QApplication::setFont(desktopFont);
     FRMzarkfeld->show();
     if (shown)
         shown(*FRMzarkfeld);

@@ -2,10 +2,13 @@
 #include "mervolt/window/toolkit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyleFactory>
 #include <QTimer>
@@ -15,15 +18,9 @@
 #include <cmath>
 #include <utility>
 
+#include "icon_pictures.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/window/accessibility.h"
-
-// The icon pictures are compiled into the window's static library, whose
-// resources are registered only when asked for (from the global namespace).
-static void RegisterIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
 
 namespace mervolt::window {
 
@@ -259,13 +256,26 @@ void SetApplicationTitle(const QString& text)
 
 // ---- Application icon.
 
+// From pixels compiled into the program: no PNG to decode and no image-format
+// or icon-engine plugin to look for before the window can be shown. Made once
+// for the application object and shared, so that the application and the
+// window hold one set of pictures.
 QIcon ApplicationIcon()
 {
-    RegisterIconResources();
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/mervolt-%1.png").arg(size), QSize(size, size));
-    return icon;
+    static QIcon* icon = nullptr;
+    if (!icon) {
+        icon = new QIcon;
+        for (const IconPicture& picture : IconPictures()) {
+            const QImage image(reinterpret_cast<const uchar*>(picture.argb), picture.size, picture.size,
+                               QImage::Format_ARGB32);
+            icon->addPixmap(QPixmap::fromImage(image));
+        }
+        qAddPostRoutine([] {  // with the application object
+            delete icon;
+            icon = nullptr;
+        });
+    }
+    return *icon;
 }
 
 // ---- Error report.
