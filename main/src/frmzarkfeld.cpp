@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "mervolt/calc/closing.h"
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
@@ -39,11 +40,9 @@ const QString kFarewell = QStringLiteral("BYE BYE!");
 // The title pushed to the right: 82 blanks, then the title.
 const QString kShiftedTitle = QString(82, u' ') + kTitle;
 
-// The closing animation, in outer pixels.
-constexpr int kHeightLimit = 28;     // shrink above it, narrow below it
-constexpr int kWidthLimit = 113;     // slide down below it
-constexpr int kHeightDivisor = 1000;  // height and slide steps: n² / 1000
-constexpr int kWidthDivisor = 1500;   // width steps: n² / 1500
+// The closing animation, in outer pixels (its steps: calc/closing.h).
+constexpr int kHeightLimit = 28;  // shrink above it, narrow below it
+constexpr int kWidthLimit = 113;  // slide down below it
 constexpr std::int32_t kLastStep = 300;
 
 std::string TextOf(const QLineEdit* field)
@@ -624,16 +623,6 @@ void TFRMzarkfeld::BTNhaltClick(QObject*)
     EnableTimer(*FRMzarkfeld->Timer2);
 }
 
-namespace {
-
-// n² / divisor, divided in extended precision and rounded half to even.
-int StepOf(std::int32_t square, int divisor)
-{
-    return static_cast<int>(calc::Round(calc::Extended::fromInt(square) / calc::Extended::fromInt(divisor)));
-}
-
-}  // namespace
-
 // One step of the closing animation: squash the window while it is taller
 // than the height limit, narrow it once it is lower, and let it slide down
 // once it is narrower than the width limit; each test reads the window's
@@ -641,17 +630,13 @@ int StepOf(std::int32_t square, int divisor)
 void TFRMzarkfeld::Timer2Timer(QObject*)
 {
     TFRMzarkfeld& form = *FRMzarkfeld;
-    const std::int32_t n = ++ticks;
-    // n² in 32 bits, as the count is kept; n never passes the last step.
-    const auto square = static_cast<std::int32_t>(std::int64_t{n} * n);
-    const int heightStep = StepOf(square, kHeightDivisor);
-    const int widthStep = StepOf(square, kWidthDivisor);
+    const calc::ClosingSteps step = calc::ClosingStepsAt(++ticks);  // never past the last step
     if (form.outerHeight() > kHeightLimit)
-        form.setOuterHeight(form.outerHeight() - heightStep);
+        form.setOuterHeight(form.outerHeight() - step.height);
     if (form.outerHeight() < kHeightLimit)
-        form.setOuterWidth(form.outerWidth() - widthStep);
+        form.setOuterWidth(form.outerWidth() - step.width);
     if (form.outerWidth() < kWidthLimit)
-        form.setOuterTop(form.outerTop() + heightStep);
+        form.setOuterTop(form.outerTop() + step.height);
     if (ticks == kLastStep)
         form.endProgram();
 }
