@@ -18,10 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "mervolt/calc/calculators.h"
 #include "mervolt/calc/closing.h"
-#include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
-#include "mervolt/calc/numtext.h"
 #include "mervolt/window/accessibility.h"
 #include "mervolt/window/accessible_names.h"
 #include "mervolt/window/layout.h"
@@ -55,9 +54,11 @@ std::string TextOf(const QComboBox* box)
     return box->currentText().toStdString();
 }
 
-calc::TextWriter WriterFor(QLineEdit* field)
+// Writes a calculator's text into its field, where there is one.
+void Show(QLineEdit* field, const calc::Text& text)
 {
-    return [field](const std::string& text) { field->setText(QString::fromStdString(text)); };
+    if (text)
+        field->setText(QString::fromStdString(*text));
 }
 
 // Takes the decimal separator again whenever the application is told that
@@ -490,8 +491,11 @@ void TFRMzarkfeld::runExit(Handler handler, QObject* sender, Qt::FocusReason rea
 
 void TFRMzarkfeld::BTNumrechnenClick(QObject*)
 {
-    calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator(),
-                             {.clock = WriterFor(EDITnsmhz), .effective = WriterFor(EDITmhz1)});
+    const calc::MemoryClockResult result =
+        calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator());
+    Show(EDITnsmhz, result.clock);
+    Show(EDITmhz1, result.effective);
+    calc::Raise(result.failure);
 }
 
 // ---- Processor clock, bus clocks and power --------------------------------------------
@@ -502,18 +506,20 @@ void TFRMzarkfeld::BTNrechnenClick(QObject*)
     const std::string fsb = TextOf(COBfsb);
     const std::string cpuClock = TextOf(EDITmhz);
     const std::string coreVoltage = TextOf(EDITvcore);
-    calc::ComputeCpu({.multiplier = multiplier,
-                      .fsb = fsb,
-                      .cpuClock = cpuClock,
-                      .coreVoltage = coreVoltage,
-                      .powerFactor = powerfactor},
-                     DecimalSeparator(),
-                     {.multiplier = WriterFor(EDITmulti),
-                      .coreClock = WriterFor(EDITcpu),
-                      .agpClock = WriterFor(EDITagp),
-                      .pciClock = WriterFor(EDITpci),
-                      .storeCoreVoltage = [](double voltage) { vcore = voltage; },
-                      .power = WriterFor(EDITabwaerme)});
+    const calc::CpuResult result = calc::ComputeCpu({.multiplier = multiplier,
+                                                     .fsb = fsb,
+                                                     .cpuClock = cpuClock,
+                                                     .coreVoltage = coreVoltage,
+                                                     .powerFactor = powerfactor},
+                                                    DecimalSeparator());
+    Show(EDITmulti, result.multiplier);
+    Show(EDITcpu, result.coreClock);
+    Show(EDITagp, result.agpClock);
+    Show(EDITpci, result.pciClock);
+    if (result.coreVoltage)
+        vcore = *result.coreVoltage;
+    Show(EDITabwaerme, result.power);
+    calc::Raise(result.failure);
 }
 
 // ---- Processor type presets -----------------------------------------------------------
@@ -561,8 +567,9 @@ void TFRMzarkfeld::activatePair(Edit* active, Edit* partner)
 // nothing.
 void TFRMzarkfeld::convertPair(Edit* left, Edit* partner, calc::Conversion direction)
 {
-    if (const auto text = calc::ConvertPair(direction, TextOf(left), DecimalSeparator()))
-        partner->setText(QString::fromStdString(*text));
+    const calc::PairResult result = calc::ConvertPair(direction, TextOf(left), DecimalSeparator());
+    Show(partner, result.partner);
+    calc::Raise(result.failure);
 }
 
 void TFRMzarkfeld::EDITcfmClick(QObject*)
