@@ -88,16 +88,10 @@ BENCHMARK(chain)->Name(BACKEND_NAME("ArithmeticChain"));
 // One whole memory-clock calculation: read, compute, round, write.
 void memoryClock(benchmark::State& state)
 {
-    std::string clock;
-    std::string effective;
-    const mervolt::calc::MemoryClockOutput out{
-        [&](const std::string& t) { clock = t; },
-        [&](const std::string& t) { effective = t; },
-    };
     for (auto _ : state) {
-        mervolt::calc::ConvertMemoryClock("6", 1, '.', out);
-        benchmark::DoNotOptimize(clock.data());
-        benchmark::DoNotOptimize(effective.data());
+        const mervolt::calc::MemoryClockResult result = mervolt::calc::ConvertMemoryClock("6", 1, '.');
+        benchmark::DoNotOptimize(result.clock->data());
+        benchmark::DoNotOptimize(result.effective->data());
     }
 }
 BENCHMARK(memoryClock)->Name(BACKEND_NAME("MemoryClock"));

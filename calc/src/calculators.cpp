@@ -20,29 +20,44 @@ Extended nearest(std::int64_t numerator, std::int64_t denominator)
 
 std::string write(Extended value, char separator) { return FloatToStr(value, separator); }
 
+// Runs the steps of a calculation, which fill in its result as they go; the
+// failure that ends them is kept beside what they filled in by then.
+template <typename Result, typename Steps>
+Result Calculated(Steps steps)
+{
+    Result result;
+    try {
+        steps(result);
+    } catch (const Exception&) {
+        result.failure = CaughtFailure();
+    }
+    return result;
+}
+
 }  // namespace
 
 // ---- Memory clock
 
-void ConvertMemoryClock(std::string_view accessTime, int memoryType, char separator,
-                        const MemoryClockOutput& out)
+MemoryClockResult ConvertMemoryClock(std::string_view accessTime, int memoryType, char separator)
 {
-    const Extended t = StrToFloat(accessTime, separator);
+    return Calculated<MemoryClockResult>([&](MemoryClockResult& out) {
+        const Extended t = StrToFloat(accessTime, separator);
 
-    // 1000 ÷ t to two places, with the factor folded into one constant.
-    const double clock = (ext(Round(ext(1) / t * ext(100000))) / ext(100)).store();
-    out.clock(write(Extended::fromDouble(clock), separator));
+        // 1000 ÷ t to two places, with the factor folded into one constant.
+        const Extended clock = KeptAsDouble(ext(Round(ext(1) / t * ext(100000))) / ext(100));
+        out.clock = write(clock, separator);
 
-    // No memory type, or an effective clock that rounds to 0: there is none
-    // to show, and an earlier one would be stale.
-    static constexpr std::array<std::int64_t, 3> dataRate = {1, 2, 4};  // SDR, DDR, QDR
-    if (memoryType < 0 || memoryType >= static_cast<int>(dataRate.size())) {
-        out.effective(std::string());
-        return;
-    }
-    const double effective = (Extended::fromDouble(clock) * ext(dataRate[memoryType])).store();
-    const Extended rounded = RoundToPlaces(Extended::fromDouble(effective), 2);
-    out.effective(rounded != ext(0) ? write(rounded, separator) : std::string());
+        // No memory type, or an effective clock that rounds to 0: there is
+        // none to show, and an earlier one would be stale.
+        static constexpr std::array<std::int64_t, 3> dataRate = {1, 2, 4};  // SDR, DDR, QDR
+        if (memoryType < 0 || memoryType >= static_cast<int>(dataRate.size())) {
+            out.effective = std::string();
+            return;
+        }
+        const Extended effective = KeptAsDouble(clock * ext(dataRate[memoryType]));
+        const Extended rounded = RoundToPlaces(effective, 2);
+        out.effective = rounded != ext(0) ? write(rounded, separator) : std::string();
+    });
 }
 
 // ---- Paired converters
@@ -72,10 +87,10 @@ std::string clockFromRating(Extended rating, char separator)
 
 }  // namespace
 
-std::optional<std::string> ConvertPair(Conversion direction, std::string_view text, char separator)
+namespace {
+
+Text converted(Conversion direction, std::string_view text, char separator)
 {
-    if (text.empty())
-        return std::nullopt;
     const Extended v = StrToFloat(text, separator);
     switch (direction) {
     case Conversion::CfmToCubicMetres:
@@ -88,6 +103,16 @@ std::optional<std::string> ConvertPair(Conversion direction, std::string_view te
         return clockFromRating(v, separator);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+PairResult ConvertPair(Conversion direction, std::string_view text, char separator)
+{
+    return Calculated<PairResult>([&](PairResult& out) {
+        if (!text.empty())
+            out.partner = converted(direction, text, separator);
+    });
 }
 
 // ---- Processor type presets
@@ -117,18 +142,17 @@ std::string VoltageText(double coreVoltage, char separator)
 namespace {
 
 struct BusClocks {
-    double agp = 0;
-    double pci = 0;
+    Extended agp{};
+    Extended pci{};
 };
 
 // The AGP and PCI clocks run at a fraction of the FSB clock that depends on
 // its band. The bands overlap a little; they are tested in order and the last
-// match wins.
-BusClocks busClocks(double fsb)
+// match wins. Each clock is kept in a double.
+BusClocks busClocks(Extended f)
 {
-    const Extended f = Extended::fromDouble(fsb);
     const auto fraction = [&](std::int64_t numerator, std::int64_t denominator) {
-        return (ext(numerator) * f / ext(denominator)).store();
+        return KeptAsDouble(ext(numerator) * f / ext(denominator));
     };
     BusClocks clocks;
     if (f < nearest(13333, 100))
@@ -144,47 +168,44 @@ BusClocks busClocks(double fsb)
 
 }  // namespace
 
-void ComputeCpu(const CpuInput& in, char separator, const CpuOutput& out)
+CpuResult ComputeCpu(const CpuInput& in, char separator)
 {
-    // An empty multiplier is derived from the processor clock, to one place.
-    std::string derived;
-    std::string_view multiplierText = in.multiplier;
-    if (multiplierText.empty()) {
-        const Extended clock = StrToFloat(in.cpuClock, separator);
-        const Extended fsb = StrToFloat(in.fsb, separator);
-        derived = write(RoundToPlaces(clock / fsb, 1), separator);
-        out.multiplier(derived);
-        multiplierText = derived;
-    }
+    return Calculated<CpuResult>([&](CpuResult& out) {
+        // An empty multiplier is derived from the processor clock, to one place.
+        std::string_view multiplierText = in.multiplier;
+        if (multiplierText.empty()) {
+            const Extended clock = StrToFloat(in.cpuClock, separator);
+            const Extended fsb = StrToFloat(in.fsb, separator);
+            out.multiplier = write(RoundToPlaces(clock / fsb, 1), separator);
+            multiplierText = *out.multiplier;
+        }
 
-    const double m = StrToFloat(multiplierText, separator).store();
-    const double f = StrToFloat(in.fsb, separator).store();
-    const BusClocks bus = busClocks(f);
+        const Extended multiplier = KeptAsDouble(StrToFloat(multiplierText, separator));
+        const Extended fsb = KeptAsDouble(StrToFloat(in.fsb, separator));
+        const BusClocks bus = busClocks(fsb);
+        out.coreClock = write(RoundToPlaces(multiplier * fsb, 1), separator);
+        out.agpClock = write(RoundToPlaces(bus.agp, 2), separator);
+        out.pciClock = write(RoundToPlaces(bus.pci, 2), separator);
 
-    const Extended multiplier = Extended::fromDouble(m);
-    const Extended fsb = Extended::fromDouble(f);
-    out.coreClock(write(RoundToPlaces(multiplier * fsb, 1), separator));
-    out.agpClock(write(RoundToPlaces(Extended::fromDouble(bus.agp), 2), separator));
-    out.pciClock(write(RoundToPlaces(Extended::fromDouble(bus.pci), 2), separator));
+        // Without a voltage, or before a processor type has given a
+        // coefficient, there is no power to show; an earlier one would be
+        // stale or false.
+        if (in.coreVoltage.empty()) {
+            out.power = std::string();
+            return;
+        }
+        const Extended v = KeptAsDouble(StrToFloat(in.coreVoltage, separator));
+        out.coreVoltage = Store(v);  // exact: v is a double's value
+        if (in.powerFactor == 0) {
+            out.power = std::string();
+            return;
+        }
 
-    // Without a voltage, or before a processor type has given a coefficient,
-    // there is no power to show; an earlier one would be stale or false.
-    if (in.coreVoltage.empty()) {
-        out.power(std::string());
-        return;
-    }
-    const double vcore = StrToFloat(in.coreVoltage, separator).store();
-    out.storeCoreVoltage(vcore);
-    if (in.powerFactor == 0) {
-        out.power(std::string());
-        return;
-    }
-
-    // Power in tenths of a watt: V² × f × m × coefficient, the coefficient
-    // carrying the factor of ten.
-    const Extended v = Extended::fromDouble(vcore);
-    const Extended tenths = v * v * fsb * multiplier * Extended::fromDouble(in.powerFactor);
-    out.power(write(ext(Round(tenths)) / ext(10), separator) + "W");
+        // Power in tenths of a watt: V² × f × m × coefficient, the
+        // coefficient carrying the factor of ten.
+        const Extended tenths = v * v * fsb * multiplier * Extended::fromDouble(in.powerFactor);
+        out.power = write(ext(Round(tenths)) / ext(10), separator) + "W";
+    });
 }
 
 }  // namespace mervolt::calc

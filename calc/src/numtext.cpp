@@ -478,4 +478,6 @@ Extended RoundToPlaces(Extended x, int places)
 
 double Store(Extended value) { return value.store(); }
 
+Extended KeptAsDouble(Extended value) { return Extended::fromDouble(value.store()); }
+
 }  // namespace mervolt::calc

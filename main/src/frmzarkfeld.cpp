@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "mervolt/calc/extended.h"
+#include "mervolt/calc/calculators.h"
+#include "mervolt/calc/closing.h"
 #include "mervolt/calc/failures.h"
-#include "mervolt/calc/numtext.h"
 #include "mervolt/window/accessibility.h"
 #include "mervolt/window/accessible_names.h"
 #include "mervolt/window/layout.h"
@@ -39,11 +39,9 @@ const QString kFarewell = QStringLiteral("BYE BYE!");
 // The title pushed to the right: 82 blanks, then the title.
 const QString kShiftedTitle = QString(82, u' ') + kTitle;
 
-// The closing animation, in outer pixels.
-constexpr int kHeightLimit = 28;     // shrink above it, narrow below it
-constexpr int kWidthLimit = 113;     // slide down below it
-constexpr int kHeightDivisor = 1000;  // height and slide steps: n² / 1000
-constexpr int kWidthDivisor = 1500;   // width steps: n² / 1500
+// The closing animation, in outer pixels (its steps: calc/closing.h).
+constexpr int kHeightLimit = 28;  // shrink above it, narrow below it
+constexpr int kWidthLimit = 113;  // slide down below it
 constexpr std::int32_t kLastStep = 300;
 
 std::string TextOf(const QLineEdit* field)
@@ -56,9 +54,11 @@ std::string TextOf(const QComboBox* box)
     return box->currentText().toStdString();
 }
 
-calc::TextWriter WriterFor(QLineEdit* field)
+// Writes a calculator's text into its field, where there is one.
+void Show(QLineEdit* field, const calc::Text& text)
 {
-    return [field](const std::string& text) { field->setText(QString::fromStdString(text)); };
+    if (text)
+        field->setText(QString::fromStdString(*text));
 }
 
 // Takes the decimal separator again whenever the application is told that
@@ -491,8 +491,11 @@ void TFRMzarkfeld::runExit(Handler handler, QObject* sender, Qt::FocusReason rea
 
 void TFRMzarkfeld::BTNumrechnenClick(QObject*)
 {
-    calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator(),
-                             {.clock = WriterFor(EDITnsmhz), .effective = WriterFor(EDITmhz1)});
+    const calc::MemoryClockResult result =
+        calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator());
+    Show(EDITnsmhz, result.clock);
+    Show(EDITmhz1, result.effective);
+    calc::Raise(result.failure);
 }
 
 // ---- Processor clock, bus clocks and power --------------------------------------------
@@ -503,18 +506,20 @@ void TFRMzarkfeld::BTNrechnenClick(QObject*)
     const std::string fsb = TextOf(COBfsb);
     const std::string cpuClock = TextOf(EDITmhz);
     const std::string coreVoltage = TextOf(EDITvcore);
-    calc::ComputeCpu({.multiplier = multiplier,
-                      .fsb = fsb,
-                      .cpuClock = cpuClock,
-                      .coreVoltage = coreVoltage,
-                      .powerFactor = powerfactor},
-                     DecimalSeparator(),
-                     {.multiplier = WriterFor(EDITmulti),
-                      .coreClock = WriterFor(EDITcpu),
-                      .agpClock = WriterFor(EDITagp),
-                      .pciClock = WriterFor(EDITpci),
-                      .storeCoreVoltage = [](double voltage) { vcore = voltage; },
-                      .power = WriterFor(EDITabwaerme)});
+    const calc::CpuResult result = calc::ComputeCpu({.multiplier = multiplier,
+                                                     .fsb = fsb,
+                                                     .cpuClock = cpuClock,
+                                                     .coreVoltage = coreVoltage,
+                                                     .powerFactor = powerfactor},
+                                                    DecimalSeparator());
+    Show(EDITmulti, result.multiplier);
+    Show(EDITcpu, result.coreClock);
+    Show(EDITagp, result.agpClock);
+    Show(EDITpci, result.pciClock);
+    if (result.coreVoltage)
+        vcore = *result.coreVoltage;
+    Show(EDITabwaerme, result.power);
+    calc::Raise(result.failure);
 }
 
 // ---- Processor type presets -----------------------------------------------------------
@@ -562,8 +567,9 @@ void TFRMzarkfeld::activatePair(Edit* active, Edit* partner)
 // nothing.
 void TFRMzarkfeld::convertPair(Edit* left, Edit* partner, calc::Conversion direction)
 {
-    if (const auto text = calc::ConvertPair(direction, TextOf(left), DecimalSeparator()))
-        partner->setText(QString::fromStdString(*text));
+    const calc::PairResult result = calc::ConvertPair(direction, TextOf(left), DecimalSeparator());
+    Show(partner, result.partner);
+    calc::Raise(result.failure);
 }
 
 void TFRMzarkfeld::EDITcfmClick(QObject*)
@@ -624,16 +630,6 @@ void TFRMzarkfeld::BTNhaltClick(QObject*)
     EnableTimer(*FRMzarkfeld->Timer2);
 }
 
-namespace {
-
-// n² / divisor, divided in extended precision and rounded half to even.
-int StepOf(std::int32_t square, int divisor)
-{
-    return static_cast<int>(calc::Round(calc::Extended::fromInt(square) / calc::Extended::fromInt(divisor)));
-}
-
-}  // namespace
-
 // One step of the closing animation: squash the window while it is taller
 // than the height limit, narrow it once it is lower, and let it slide down
 // once it is narrower than the width limit; each test reads the window's
@@ -641,17 +637,13 @@ int StepOf(std::int32_t square, int divisor)
 void TFRMzarkfeld::Timer2Timer(QObject*)
 {
     TFRMzarkfeld& form = *FRMzarkfeld;
-    const std::int32_t n = ++ticks;
-    // n² in 32 bits, as the count is kept; n never passes the last step.
-    const auto square = static_cast<std::int32_t>(std::int64_t{n} * n);
-    const int heightStep = StepOf(square, kHeightDivisor);
-    const int widthStep = StepOf(square, kWidthDivisor);
+    const calc::ClosingSteps step = calc::ClosingStepsAt(++ticks);  // never past the last step
     if (form.outerHeight() > kHeightLimit)
-        form.setOuterHeight(form.outerHeight() - heightStep);
+        form.setOuterHeight(form.outerHeight() - step.height);
     if (form.outerHeight() < kHeightLimit)
-        form.setOuterWidth(form.outerWidth() - widthStep);
+        form.setOuterWidth(form.outerWidth() - step.width);
     if (form.outerWidth() < kWidthLimit)
-        form.setOuterTop(form.outerTop() + heightStep);
+        form.setOuterTop(form.outerTop() + step.height);
     if (ticks == kLastStep)
         form.endProgram();
 }

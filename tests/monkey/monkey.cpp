@@ -76,12 +76,16 @@ QLocale German()
     return QLocale(QLocale::German, QLocale::Germany);
 }
 
-// The text a writer would have put into each field, in the order written.
-using Written = std::vector<std::pair<Edit*, std::string>>;
+// The texts a calculation gives its fields, in the order written.
+using Written = std::vector<std::pair<Edit*, calc::Text>>;
 
-calc::TextWriter Into(Written& written, Edit* field)
+// Each field a calculation wrote shows what it wrote.
+void ExpectWritten(const Written& written, const std::string& what)
 {
-    return [&written, field](const std::string& text) { written.emplace_back(field, text); };
+    for (const auto& [field, text] : written)
+        if (text) {
+            EXPECT_EQ(field->text().toStdString(), *text) << NameOf(field) << " after " << what;
+        }
 }
 
 }  // namespace
@@ -499,11 +503,12 @@ QString Monkey::local(const char* text) const
 
 // ---- Checks --------------------------------------------------------------------
 
-void Monkey::expectReported(const calc::Exception& failure, const std::string& what)
+void Monkey::expectReported(const calc::Failure& failure, const std::string& what)
 {
-    EXPECT_GT(tally_.reports, reportsAtStart_) << what << " failed with \"" << failure.message()
+    const std::string& message = calc::MessageOf(failure);
+    EXPECT_GT(tally_.reports, reportsAtStart_) << what << " failed with \"" << message
                                                << "\", and no report showed it";
-    EXPECT_EQ(lastReport_, calc::ReportText(failure.message())) << what;
+    EXPECT_EQ(lastReport_, calc::ReportText(message)) << what;
 }
 
 void Monkey::checkLeave(const PairSide& side)
@@ -511,17 +516,18 @@ void Monkey::checkLeave(const PairSide& side)
     ++leaves_;
     const std::string text = side.field->text().toStdString();
     const std::string what = "leaving " + NameOf(side.field) + " with \"" + text + "\"";
-    try {
-        const std::optional<std::string> expected = calc::ConvertPair(side.direction, text, separator_);
-        if (!expected)
-            return;  // an empty field converts nothing
-        ++tally_.calculations;
-        EXPECT_EQ(side.partner->text().toStdString(), *expected) << what;
-        EXPECT_TRUE(*expected == "-" || IsWrittenNumber(*expected, separator_))
-            << what << " wrote \"" << *expected << "\" into " << NameOf(side.partner);
-    } catch (const calc::Exception& failure) {
-        expectReported(failure, what);
+    const calc::PairResult result = calc::ConvertPair(side.direction, text, separator_);
+    if (result.failure) {
+        expectReported(*result.failure, what);
+        return;
     }
+    const calc::Text& expected = result.partner;
+    if (!expected)
+        return;  // an empty field converts nothing
+    ++tally_.calculations;
+    EXPECT_EQ(side.partner->text().toStdString(), *expected) << what;
+    EXPECT_TRUE(*expected == "-" || IsWrittenNumber(*expected, separator_))
+        << what << " wrote \"" << *expected << "\" into " << NameOf(side.partner);
 }
 
 void Monkey::checkMemoryClock()
@@ -529,16 +535,12 @@ void Monkey::checkMemoryClock()
     TFRMzarkfeld& f = *form_;
     const std::string time = f.EDITns->text().toStdString();
     const std::string what = "\"=\" of the memory clock with \"" + time + "\"";
-    Written written;
-    try {
-        calc::ConvertMemoryClock(time, f.COBram->currentIndex(), separator_,
-                                 {.clock = Into(written, f.EDITnsmhz), .effective = Into(written, f.EDITmhz1)});
+    const calc::MemoryClockResult result = calc::ConvertMemoryClock(time, f.COBram->currentIndex(), separator_);
+    if (result.failure)
+        expectReported(*result.failure, what);
+    else
         ++tally_.calculations;
-    } catch (const calc::Exception& failure) {
-        expectReported(failure, what);
-    }
-    for (const auto& [field, text] : written)
-        EXPECT_EQ(field->text().toStdString(), text) << NameOf(field) << " after " << what;
+    ExpectWritten({{f.EDITnsmhz, result.clock}, {f.EDITmhz1, result.effective}}, what);
 }
 
 void Monkey::checkCpu()
@@ -550,29 +552,24 @@ void Monkey::checkCpu()
     const std::string voltage = f.EDITvcore->text().toStdString();
     const std::string what = "\"=\" of the CPU with multiplier \"" + multiplier + "\", FSB \"" + fsb +
                              "\", clock \"" + clock + "\", voltage \"" + voltage + "\"";
-    Written written;
-    std::optional<double> stored;
-    try {
-        calc::ComputeCpu({.multiplier = multiplier,
-                          .fsb = fsb,
-                          .cpuClock = clock,
-                          .coreVoltage = voltage,
-                          .powerFactor = powerfactor},
-                         separator_,
-                         {.multiplier = Into(written, f.EDITmulti),
-                          .coreClock = Into(written, f.EDITcpu),
-                          .agpClock = Into(written, f.EDITagp),
-                          .pciClock = Into(written, f.EDITpci),
-                          .storeCoreVoltage = [&stored](double volts) { stored = volts; },
-                          .power = Into(written, f.EDITabwaerme)});
+    const calc::CpuResult result = calc::ComputeCpu({.multiplier = multiplier,
+                                                     .fsb = fsb,
+                                                     .cpuClock = clock,
+                                                     .coreVoltage = voltage,
+                                                     .powerFactor = powerfactor},
+                                                    separator_);
+    if (result.failure)
+        expectReported(*result.failure, what);
+    else
         ++tally_.calculations;
-    } catch (const calc::Exception& failure) {
-        expectReported(failure, what);
-    }
-    for (const auto& [field, text] : written)
-        EXPECT_EQ(field->text().toStdString(), text) << NameOf(field) << " after " << what;
-    if (stored) {
-        EXPECT_EQ(vcore, *stored) << "vcore after " << what;
+    ExpectWritten({{f.EDITmulti, result.multiplier},
+                   {f.EDITcpu, result.coreClock},
+                   {f.EDITagp, result.agpClock},
+                   {f.EDITpci, result.pciClock},
+                   {f.EDITabwaerme, result.power}},
+                  what);
+    if (result.coreVoltage) {
+        EXPECT_EQ(vcore, *result.coreVoltage) << "vcore after " << what;
     }
 }
 

@@ -107,7 +107,7 @@ private:
     void checkPreset(int type, const std::string& how);
     void checkOutputs();
     void checkExactAfterReport();
-    void expectReported(const calc::Exception& failure, const std::string& what);
+    void expectReported(const calc::Failure& failure, const std::string& what);
 
     void closeReportBoxes();
     void ensureActive();

@@ -2,35 +2,40 @@
 // The four calculators, as plain functions of their inputs.
 //
 // Each takes the texts of its input fields exactly as they stand, the decimal
-// separator, and the process-wide values it uses, and hands every result text
-// to a writer in the order the window shows them; a writer handed an empty
-// text has no result to show, and its field is emptied. A failure ends the
-// calculation at the failing step by throwing (see failures.h): whatever was
-// handed out before stays written, nothing after it is.
+// separator, and the process-wide values it uses, and returns its results:
+// one text per field it writes, in the order the window shows them. A text
+// that is there is written ("" empties its field); one that is not leaves its
+// field alone. A failure ends the calculation at the failing step and is
+// returned beside the texts produced before it (see failures.h): the window
+// writes those, then reports the failure; nothing after it is written.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "mervolt/calc/failures.h"
+
 namespace mervolt::calc {
 
-using TextWriter = std::function<void(const std::string&)>;
+// A field's new text, or nothing to write.
+using Text = std::optional<std::string>;
 
 // ---- Memory clock: access time in ns -> clock and effective clock in MHz.
 
-struct MemoryClockOutput {
-    TextWriter clock;      // MHz, two places
-    TextWriter effective;  // MHz, two places; "" when there is none
+struct MemoryClockResult {
+    Text clock{};      // MHz, two places
+    Text effective{};  // MHz, two places; "" when there is none
+    std::optional<Failure> failure{};
+    bool operator==(const MemoryClockResult&) const = default;
 };
 
 // memoryType is the selected index: 0 SDR (×1), 1 DDR (×2), 2 QDR (×4); any
 // other index gives no effective clock, and neither does one that rounds to 0.
 //   "6", DDR  -> clock "166.67", effective "333.34"
-//   "10", DDR -> "100", "200"      "1e9" -> "0", ""      "6", none -> "166.67", 
-void ConvertMemoryClock(std::string_view accessTime, int memoryType, char separator,
-                        const MemoryClockOutput& out);
+//   "10", DDR -> "100", "200"      "1e9" -> "0", ""      "6", none -> "166.67", ""
+//   "0"       -> nothing, nothing, EZeroDivide
+MemoryClockResult ConvertMemoryClock(std::string_view accessTime, int memoryType, char separator);
 
 // ---- Paired converters: airflow CFM <-> m³/h, clock MHz <-> rating.
 
@@ -41,9 +46,15 @@ enum class Conversion {
     RatingToMhz,       // (v - 1500) ÷ 1.5 + 1333  "2400" -> "1933", "1499" -> "-"
 };
 
-// The partner's new text for the text being left, or nothing when that text
-// is empty (no characters at all).
-std::optional<std::string> ConvertPair(Conversion direction, std::string_view text, char separator);
+struct PairResult {
+    Text partner{};  // nothing when the text left is empty (no characters at all)
+    std::optional<Failure> failure{};
+    bool operator==(const PairResult&) const = default;
+};
+
+// The partner's new text for the text being left.
+//   "" -> nothing      "1e4932" (CFM) -> nothing, EOverflow
+PairResult ConvertPair(Conversion direction, std::string_view text, char separator);
 
 // ---- Processor type presets.
 
@@ -70,20 +81,23 @@ struct CpuInput {
                                    // processor type gives one: then no power
 };
 
-struct CpuOutput {
-    TextWriter multiplier;               // the derived multiplier, one place
-    TextWriter coreClock;                // MHz, one place
-    TextWriter agpClock;                 // MHz, two places
-    TextWriter pciClock;                 // MHz, two places
-    std::function<void(double)> storeCoreVoltage;  // the voltage read, stored as a double
-    TextWriter power;                    // watts, one place, "W" appended; "" when
-                                         // there is none (no voltage, or no coefficient)
+struct CpuResult {
+    Text multiplier{};                    // the derived one, one place; only for an empty one
+    Text coreClock{};                     // MHz, one place
+    Text agpClock{};                      // MHz, two places
+    Text pciClock{};                      // MHz, two places
+    std::optional<double> coreVoltage{};  // the voltage read, to be kept as the process-wide one
+    Text power{};                         // watts, one place, "W" appended; "" when there
+                                          // is none (no voltage, or no coefficient)
+    std::optional<Failure> failure{};
+    bool operator==(const CpuResult&) const = default;
 };
 
 //   multiplier "13.5", fsb "133.33" -> core "1800", AGP "66.67", PCI "33.33"
 //   multiplier "", cpuClock "2000", fsb "133.33" -> multiplier "15", core "2000"
 //   + voltage "1.75", factor 0.1264 -> power "69.7W"
-//   + voltage "", or factor 0 -> power "" (the voltage read and stored all the same)
-void ComputeCpu(const CpuInput& in, char separator, const CpuOutput& out);
+//   + voltage "", or factor 0 -> power "" (a voltage read and returned all the same)
+//   fsb "" -> nothing at all, EConvertError
+CpuResult ComputeCpu(const CpuInput& in, char separator);
 
 }  // namespace mervolt::calc

@@ -17,9 +17,11 @@
 // Messages are UTF-8.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace mervolt::calc {
 
@@ -28,6 +30,9 @@ public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
     const std::string& message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
+
+    // Two failures of one kind are the same failure when they tell the same.
+    friend bool operator==(const Exception& a, const Exception& b) { return a.message_ == b.message_; }
 
 private:
     std::string message_;
@@ -75,6 +80,24 @@ class EUnderflow : public EMathError {
 public:
     EUnderflow();  // "Gleitkommaunterlauf"
 };
+
+// ---- A failure kept as a value
+//
+// A calculation hands back the failure that ended it beside the results it
+// had by then (see calculators.h); the window writes those, then raises the
+// failure again for its one report.
+
+using Failure = std::variant<EConvertError, EZeroDivide, EInvalidOp, EOverflow>;
+
+// The failure being handled; only inside a handler of Exception. A kind that
+// no calculation ends with is thrown on as it is.
+Failure CaughtFailure();
+
+// Throws the failure as what it was, if there is one.
+void Raise(const std::optional<Failure>& failure);
+
+// The message of a failure kept as a value.
+const std::string& MessageOf(const Failure& failure);
 
 // The text of the error report for a failure's message: the message, with a
 // full stop appended when its last character sorts after '.'.

@@ -57,4 +57,11 @@ Extended RoundToPlaces(Extended x, int places);
 // Stores an extended value into a double (see Extended::store).
 double Store(Extended value);
 
+// A value as it is read back from a double variable: stored (throws
+// EOverflow beyond the double range) and loaded again. The calculations keep
+// some intermediate values in doubles on purpose; their results depend on
+// the rounding this gives.
+//   1 ÷ 3 -> 0.333333333333333314829616256247...  (the double's 53 bits)
+Extended KeptAsDouble(Extended value);
+
 }  // namespace mervolt::calc
