@@ -7,12 +7,12 @@
 // for real time; only the tests of the end let the timers run, in the real
 // program in a child process, since the program ends there.
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
 
 #include "mervolt/calc/failures.h"
+#include "program_child.h"
 #include "window_fixture.h"
 
 namespace mervolt::window::testing {
@@ -245,29 +245,18 @@ struct Ending {
     int closedAt = -1;     // ... when the window manager closed it
 };
 
-// Runs the program in a child process (program_run.cpp) through a scenario.
+// Runs the program in a child process through a scenario.
 Ending RunProgram(const QString& scenario)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(MERVOLT_PROGRAM_RUN), {scenario});
-    if (!program.waitForFinished(60'000)) {
-        program.kill();
-        program.waitForFinished();
-        ADD_FAILURE() << "the program did not end";
+    const ChildEnd end = RunProgramChild(scenario);
+    if (!end.ended)
         return {};
-    }
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     Ending ending;
-    ending.status = program.exitCode();
-    const QByteArray out = program.readAllStandardOutput();
-    EXPECT_EQ(std::sscanf(out.constData(), "steps=%d destroyed-at=%d closed-at=%d", &ending.steps,
+    ending.status = end.status;
+    EXPECT_EQ(std::sscanf(end.output.constData(), "steps=%d destroyed-at=%d closed-at=%d", &ending.steps,
                           &ending.destroyedAt, &ending.closedAt),
               3)
-        << out.toStdString();
+        << end.output.toStdString();
     return ending;
 }
 

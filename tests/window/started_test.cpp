@@ -17,6 +17,7 @@
 #include <string>
 
 #include "mervolt/window/layout.h"
+#include "program_child.h"
 
 namespace mervolt::window::testing {
 namespace {
@@ -25,24 +26,9 @@ namespace {
 // returns the first line it printed.
 std::string RunScenario(const QString& scenario, const QProcessEnvironment& extra)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const QString& name : extra.keys())
-        environment.insert(name, extra.value(name));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(MERVOLT_PROGRAM_RUN), {scenario});
-    if (!program.waitForFinished(60'000)) {
-        program.kill();
-        program.waitForFinished();
-        ADD_FAILURE() << "the program did not end";
-        return {};
-    }
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    const QByteArray out = program.readAllStandardOutput();
-    return out.left(out.indexOf('\n')).toStdString();
+    const ChildEnd end = RunProgramChild(scenario, extra);
+    EXPECT_EQ(end.status, 0);
+    return end.output.left(end.output.indexOf('\n')).toStdString();
 }
 
 // ---- Where the window opens.
