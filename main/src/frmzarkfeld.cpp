@@ -61,28 +61,6 @@ void Show(QLineEdit* field, const calc::Text& text)
         field->setText(QString::fromStdString(*text));
 }
 
-// Takes the decimal separator again whenever the application is told that
-// the locale changed, and tells when it changed.
-class LocaleWatcher : public QObject {
-public:
-    LocaleWatcher(QObject* parent, std::function<void()> separatorChanged)
-        : QObject(parent), separatorChanged_(std::move(separatorChanged))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LocaleChange && watched == qApp && TakeDecimalSeparator())
-            separatorChanged_();
-        return false;
-    }
-
-private:
-    std::function<void()> separatorChanged_;
-};
-
 }  // namespace
 
 // A mouse press whose focus change ran a leave handler that failed: the
@@ -158,7 +136,7 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
     setFixedSize(scale_(kClientSize));
     placeOnScreen();
     TakeDecimalSeparator();
-    localeWatcher_ = new LocaleWatcher(this, [this] { writePresetNumbers(false); });
+    localeWatcher_ = new DecimalSeparatorWatcher(this, [this] { writePresetNumbers(false); });
     spentPress_ = new SpentPress(this);
 
     createControls();

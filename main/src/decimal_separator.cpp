@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mervolt/window/decimal_separator.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+
+#include <utility>
+
+namespace mervolt::window {
+
+namespace {
+
+char separator = '.';
+
+}  // namespace
+
+char DecimalSeparator()
+{
+    return separator;
+}
+
+char DecimalSeparatorOf(const QLocale& locale)
+{
+    const QString point = locale.decimalPoint();
+    if (point.size() != 1 || point.at(0).unicode() > 0x7F)
+        return '.';
+    return static_cast<char>(point.at(0).unicode());
+}
+
+bool TakeDecimalSeparator()
+{
+    const char before = separator;
+    separator = DecimalSeparatorOf(QLocale());
+    return separator != before;
+}
+
+QString PresetNumberText(const char* dotted)
+{
+    return QString::fromLatin1(dotted).replace(u'.', QChar::fromLatin1(separator));
+}
+
+DecimalSeparatorWatcher::DecimalSeparatorWatcher(QObject* parent, std::function<void()> separatorChanged)
+    : QObject(parent), separatorChanged_(std::move(separatorChanged))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool DecimalSeparatorWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance() &&
+        TakeDecimalSeparator())
+        separatorChanged_();
+    return false;
+}
+
+}  // namespace mervolt::window

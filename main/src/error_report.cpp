@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mervolt/window/error_report.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include "mervolt/calc/failures.h"
+#include "mervolt/window/accessibility.h"
+#include "mervolt/window/application.h"
+
+namespace mervolt::window {
+
+void ShowErrorReport(QWidget* owner, std::string_view message)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
+                    QString::fromStdString(calc::ReportText(message)), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    ExposeReportLanguage(box);
+    box.exec();
+}
+
+}  // namespace mervolt::window
