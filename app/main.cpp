@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
-#include "mervolt/window/program.h"
+#include "mervolt/main/program.h"
 
 int main(int argc, char* argv[])
 {
@@ -8,5 +8,5 @@ int main(int argc, char* argv[])
     // anything touches a display.
     if (const auto status = mervolt::app::AnswerCommandLine(argc, argv))
         return *status;
-    return mervolt::window::RunProgram(argc, argv);
+    return mervolt::main::RunProgram(argc, argv);
 }

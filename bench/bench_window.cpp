@@ -9,11 +9,11 @@
 #include <QApplication>
 #include <QTest>
 
-#include "mervolt/window/frmzarkfeld.h"
+#include "mervolt/main/frmzarkfeld.h"
 
 namespace {
 
-using mervolt::window::TFRMzarkfeld;
+using mervolt::main::TFRMzarkfeld;
 
 void ClickMemoryConverter(benchmark::State& state, bool repaint)
 {

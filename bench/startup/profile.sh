@@ -106,7 +106,7 @@ show_step() {  # LABEL TEXT
 }
 show_step "dynamic loading and relocation (ld.so)" "rtld.c:_dl_start "
 show_step "QApplication (platform plugin, X connection)" "QApplication::QApplication("
-show_step "the icon (both calls)" "mervolt::window::ApplicationIcon()"
+show_step "the icon (both calls)" "mervolt::main::ApplicationIcon()"
 show_step "building the window" "TFRMzarkfeld::TFRMzarkfeld(QWidget*)"
 show_step "  of which the font database (fontconfig)" "QFontDatabasePrivate::ensureFontDatabase()"
 show_step "showing it (X window, icon property, map)" "QWidget::show() ["

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/accessibility.h"
+#include "mervolt/main/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "mervolt/window/controls.h"
+#include "mervolt/main/controls.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- The fields a calculation writes, as they are announced ----------------------
 
@@ -434,7 +434,7 @@ private:
 
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("mervolt::window::TFRMzarkfeld")) {
+    if (className == QLatin1String("mervolt::main::TFRMzarkfeld")) {
         if (auto* window = qobject_cast<QWidget*>(object); window && window->isWindow())
             return new WindowAccessible(window);
     } else if (className == QLatin1String(Edit::staticMetaObject.className())) {
@@ -581,6 +581,6 @@ void HoldTextEventsUntilFocused(QWidget* focus)
     QTimer::singleShot(0, qApp, Release);
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main
 
 #include "accessibility.moc"

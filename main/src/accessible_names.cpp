@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/accessible_names.h"
+#include "mervolt/main/accessible_names.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -9,9 +9,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "mervolt/window/controls.h"
+#include "mervolt/main/controls.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 namespace {
 
@@ -148,4 +148,4 @@ void SetAccessibleNames(QWidget& window)
             control->setAccessibleName(QString::fromUtf8(row.name));
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

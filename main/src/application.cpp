@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/application.h"
+#include "mervolt/main/application.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -11,7 +11,7 @@
 
 #include "icon_pictures.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- Qt's own texts.
 
@@ -110,4 +110,4 @@ std::optional<QString> SessionPlatform(const Environment& environment, const QSt
     return QStringLiteral("xcb");
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/controls.h"
+#include "mervolt/main/controls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- LineEdit ---------------------------------------------------------------
 
@@ -487,4 +487,4 @@ void Button::keyPressEvent(QKeyEvent* event)
     }
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

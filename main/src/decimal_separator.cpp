@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/decimal_separator.h"
+#include "mervolt/main/decimal_separator.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool DecimalSeparatorWatcher::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

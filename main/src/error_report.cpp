@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/error_report.h"
+#include "mervolt/main/error_report.h"
 
 #include <QMessageBox>
 #include <QString>
 
 #include "mervolt/calc/failures.h"
-#include "mervolt/window/accessibility.h"
-#include "mervolt/window/application.h"
+#include "mervolt/main/accessibility.h"
+#include "mervolt/main/application.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 void ShowErrorReport(QWidget* owner, std::string_view message)
 {
@@ -19,4 +19,4 @@ void ShowErrorReport(QWidget* owner, std::string_view message)
     box.exec();
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

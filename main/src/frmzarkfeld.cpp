@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/frmzarkfeld.h"
+#include "mervolt/main/frmzarkfeld.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,11 +21,11 @@
 #include "mervolt/calc/calculators.h"
 #include "mervolt/calc/closing.h"
 #include "mervolt/calc/failures.h"
-#include "mervolt/window/accessibility.h"
-#include "mervolt/window/accessible_names.h"
-#include "mervolt/window/layout.h"
+#include "mervolt/main/accessibility.h"
+#include "mervolt/main/accessible_names.h"
+#include "mervolt/main/layout.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 TFRMzarkfeld* FRMzarkfeld = nullptr;
 double vcore = 0;
@@ -626,4 +626,4 @@ void TFRMzarkfeld::Timer2Timer(QObject*)
         form.endProgram();
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 struct IconPicture {
     int size;                     // width and height in pixels
@@ -16,4 +16,4 @@ struct IconPicture {
 // Smallest first.
 std::span<const IconPicture> IconPictures();
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

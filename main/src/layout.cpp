@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/layout.h"
+#include "mervolt/main/layout.h"
 
 #include <QFontMetrics>
 #include <QTimer>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "mervolt/window/frmzarkfeld.h"
+#include "mervolt/main/frmzarkfeld.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 namespace {
 
@@ -152,4 +152,4 @@ LayoutScale LayoutScaleFor(int logicalDpi)
     return {textHeight, kLayoutTextHeight};
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/looks.h"
+#include "mervolt/main/looks.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- Named colours.
 
@@ -121,4 +121,4 @@ void UseLayoutStyle()
         QApplication::setStyle(style);
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

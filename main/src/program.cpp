@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/program.h"
+#include "mervolt/main/program.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
 
-#include "mervolt/window/frmzarkfeld.h"
-#include "mervolt/window/layout.h"
-#include "mervolt/window/toolkit.h"
+#include "mervolt/main/frmzarkfeld.h"
+#include "mervolt/main/layout.h"
+#include "mervolt/main/toolkit.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 int RunProgram(int& argc, char** argv, const std::function<void(TFRMzarkfeld& window)>& shown)
 {
@@ -48,4 +48,4 @@ int RunProgram(int& argc, char** argv, const std::function<void(TFRMzarkfeld& wi
     return status;
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mervolt/window/timers.h"
+#include "mervolt/main/timers.h"
 
 #include <QTimer>
 
@@ -7,7 +7,7 @@
 
 #include "mervolt/calc/failures.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 namespace {
 
@@ -37,4 +37,4 @@ TimerStarter SetTimerStarter(TimerStarter starter)
     return std::exchange(timerStarter(), std::move(starter));
 }
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -7,7 +7,7 @@
 //
 // Each picture is read with Qt's own PNG reader, the one the program used at
 // start-up before, and written as 32-bit ARGB values (QImage::Format_ARGB32),
-// row by row; the source defines mervolt::window::IconPictures().
+// row by row; the source defines mervolt::main::IconPictures().
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -62,13 +62,13 @@ int main(int argc, char* argv[])
         return Fail(output.fileName() + QStringLiteral(": ") + output.errorString());
     output.write("// Written by embed_icon from the icon's PNG pictures; do not edit.\n"
                  "#include \"icon_pictures.h\"\n\n"
-                 "namespace mervolt::window {\n\nnamespace {\n\n");
+                 "namespace mervolt::main {\n\nnamespace {\n\n");
     output.write(arrays);
     output.write("const IconPicture kPictures[] = {\n");
     output.write(table);
     output.write("};\n\n}  // namespace\n\n"
                  "std::span<const IconPicture> IconPictures()\n{\n    return kPictures;\n}\n\n"
-                 "}  // namespace mervolt::window\n");
+                 "}  // namespace mervolt::main\n");
     if (!output.commit())
         return Fail(output.fileName() + QStringLiteral(": ") + output.errorString());
     return 0;

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "mervolt/window/accessible_names.h"
+#include "mervolt/main/accessible_names.h"
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 QAccessibleInterface* Accessible(QObject* control)
@@ -164,4 +164,4 @@ TEST(ComboBoxAccessible, SpeaksTheNameGivenAfterItWasFirstAskedFor)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -18,7 +18,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 class ScreenReaderTest : public WindowTest {
@@ -112,4 +112,4 @@ TEST_F(ScreenReaderTest, TheReportTellsItsLanguage)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "mervolt/calc/numtext.h"
-#include "mervolt/window/toolkit.h"
+#include "mervolt/main/toolkit.h"
 #include "shown_text.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 namespace {
 
@@ -677,4 +677,4 @@ void Monkey::checkExactAfterReport()
     ensureActive();
 }
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -43,9 +43,9 @@
 
 #include "mervolt/calc/calculators.h"
 #include "mervolt/calc/failures.h"
-#include "mervolt/window/frmzarkfeld.h"
+#include "mervolt/main/frmzarkfeld.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 class Monkey {
 public:
@@ -150,4 +150,4 @@ private:
     std::string now_;
 };
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -30,7 +30,7 @@
 #define MERVOLT_MONKEY_DEFAULT_ACTIONS 4000
 #endif
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 20020524;
@@ -151,4 +151,4 @@ TEST(Monkey, ARandomSessionKeepsEveryFieldSoundAndEveryCalculationExact)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -6,7 +6,7 @@
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool IsPowerText(std::string_view text, char separator)
     return text.ends_with('W') && IsWrittenNumber(text.substr(0, text.size() - 1), separator);
 }
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

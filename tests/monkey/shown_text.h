@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 // A number text as the program writes it under the separator: an optional
 // "-", digits, optionally the separator and digits, optionally "E", an
@@ -17,4 +17,4 @@ bool IsWrittenNumber(std::string_view text, char separator);
 // A written number followed directly by "W": "69.7W", "0W".
 bool IsPowerText(std::string_view text, char separator);
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

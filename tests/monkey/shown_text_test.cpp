@@ -5,7 +5,7 @@
 
 #include "shown_text.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 TEST(ShownText, AcceptsWrittenNumbersAndPowersOnly)
@@ -62,4 +62,4 @@ TEST(ShownText, AcceptsWrittenNumbersAndPowersOnly)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -16,7 +16,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using Controls = WindowTest;
@@ -290,4 +290,4 @@ TEST_F(Controls, DeletingInAListLeavesNoItemSelected)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

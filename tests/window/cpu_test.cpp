@@ -11,7 +11,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 class CpuGroup : public WindowTest {
@@ -358,4 +358,4 @@ TEST_F(CpuGroup, AProcessorTypeTakesEffectHoweverItIsChosen)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -15,7 +15,7 @@
 #include "program_child.h"
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using Effects = WindowTest;
@@ -286,4 +286,4 @@ TEST(ProgramEnd, ClosedByTheWindowManagerTheProgramEndsAtOnceWithStatusZero)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

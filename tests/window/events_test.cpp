@@ -9,7 +9,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using Events = WindowTest;
@@ -291,4 +291,4 @@ TEST_F(Events, AListClosedFromOutsideIsACloseUpToo)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

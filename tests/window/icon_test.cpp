@@ -8,9 +8,9 @@
 #include <QImageReader>
 #include <QPixmap>
 
-#include "mervolt/window/toolkit.h"
+#include "mervolt/main/toolkit.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 TEST(ApplicationIcon, EverySizeIsItsPngPixelForPixel)
@@ -36,4 +36,4 @@ TEST(ApplicationIcon, EverySizeIsItsPngPixelForPixel)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

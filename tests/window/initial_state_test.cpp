@@ -10,7 +10,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using InitialState = WindowTest;
@@ -198,4 +198,4 @@ TEST_F(InitialState, CaptionFocusTimersAndSharedValues)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

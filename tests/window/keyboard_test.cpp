@@ -8,7 +8,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using Keyboard = WindowTest;
@@ -90,4 +90,4 @@ TEST_F(Keyboard, EnterInAFieldOrAListDoesNothing)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

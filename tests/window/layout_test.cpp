@@ -14,7 +14,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using Layout = WindowTest;
@@ -340,4 +340,4 @@ TEST(SessionPlatformTest, ChoosesXcbOnlyInAWaylandSessionWithXWaylandAndNoChoice
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

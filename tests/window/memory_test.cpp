@@ -4,7 +4,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using MemoryConverter = WindowTest;
@@ -92,4 +92,4 @@ TEST_F(MemoryConverter, AnUnreadableOrZeroTimeIsReportedAndChangesNoOutput)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

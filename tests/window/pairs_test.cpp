@@ -5,7 +5,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using Pairs = WindowTest;
@@ -154,4 +154,4 @@ TEST_F(Pairs, OutOfRangeValuesAreReportedAndThePartnerKeepsItsText)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -5,7 +5,7 @@
 
 #include <QProcess>
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 ChildEnd RunProgramChild(const QString& scenario, const QProcessEnvironment& extra)
 {
@@ -31,4 +31,4 @@ ChildEnd RunProgramChild(const QString& scenario, const QProcessEnvironment& ext
     return end;
 }
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

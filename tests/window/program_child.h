@@ -7,7 +7,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 struct ChildEnd {
     bool ended = false;  // false: killed after a minute
@@ -20,4 +20,4 @@ struct ChildEnd {
 // not end normally, fails the test.
 ChildEnd RunProgramChild(const QString& scenario, const QProcessEnvironment& extra = {});
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -29,12 +29,12 @@
 #include <memory>
 #include <string_view>
 
-#include "mervolt/window/frmzarkfeld.h"
-#include "mervolt/window/program.h"
+#include "mervolt/main/frmzarkfeld.h"
+#include "mervolt/main/program.h"
 
 int main(int argc, char* argv[])
 {
-    using namespace mervolt::window;
+    using namespace mervolt::main;
     const std::string_view scenario = argc > 1 ? argv[1] : "";
     int destroyedAt = -1;
     int closedAt = -1;

@@ -7,7 +7,7 @@
 
 #include "window_fixture.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 using ErrorReport = WindowTest;
@@ -121,4 +121,4 @@ TEST_F(DecimalSeparatorTest, IsTakenAgainWhenTheApplicationHearsOfALocaleChange)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

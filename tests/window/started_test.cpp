@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <string>
 
-#include "mervolt/window/layout.h"
+#include "mervolt/main/layout.h"
 #include "program_child.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 namespace {
 
 // Runs program_run through a scenario with extra environment variables and
@@ -147,4 +147,4 @@ TEST(Started, UnderAGermanLocaleTheFsbOffersUseTheCommaAndQtsOwnTextsAreGerman)
 }
 
 }  // namespace
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QTest>
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 QLocale WindowTest::startLocale() const
 {
@@ -149,4 +149,4 @@ void WindowTest::reactivate()
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
 }
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "mervolt/window/frmzarkfeld.h"
+#include "mervolt/main/frmzarkfeld.h"
 
-namespace mervolt::window::testing {
+namespace mervolt::main::testing {
 
 // What a report box showed.
 struct Report {
@@ -85,4 +85,4 @@ private:
     std::vector<Report> reports_;
 };
 
-}  // namespace mervolt::window::testing
+}  // namespace mervolt::main::testing

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "mervolt/window/toolkit.h"
+#include "mervolt/main/toolkit.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication application(argc, argv);
-    mervolt::window::UseLayoutStyle();
+    mervolt::main::UseLayoutStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

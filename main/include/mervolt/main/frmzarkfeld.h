@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "mervolt/calc/calculators.h"
-#include "mervolt/window/controls.h"
-#include "mervolt/window/layout.h"
+#include "mervolt/main/controls.h"
+#include "mervolt/main/layout.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 class TFRMzarkfeld : public QWidget {
     Q_OBJECT
@@ -189,4 +189,4 @@ extern double powerfactor;
 // Steps taken by the closing animation.
 extern std::int32_t ticks;
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

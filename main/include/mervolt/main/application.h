@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- Qt's own texts.
 
@@ -56,4 +56,4 @@ QIcon ApplicationIcon();
 using Environment = std::function<QString(const char* name)>;
 std::optional<QString> SessionPlatform(const Environment& environment, const QStringList& arguments);
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- Named colours.
 
@@ -78,4 +78,4 @@ QFont FontOf(FontSpec row);
 // colours stay the desktop's palette.
 void UseLayoutStyle();
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

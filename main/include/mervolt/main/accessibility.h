@@ -17,7 +17,7 @@
 class QObject;
 class QWidget;
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // Names the window for assistive clients with its title as it stands now
 // ("Mervolt"), whatever its caption shows later. Called once, after the
@@ -67,4 +67,4 @@ private:
 // taking the text change for the focus change and never saying the name.
 void HoldTextEventsUntilFocused(QWidget* focus);
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -34,9 +34,9 @@
 
 #include <optional>
 
-#include "mervolt/window/toolkit.h"
+#include "mervolt/main/toolkit.h"
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // ---- LineEdit: the text part of edit fields and combo boxes.
 
@@ -182,4 +182,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

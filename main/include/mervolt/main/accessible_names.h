@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 struct AccessibleName {
     const char* control;  // the control's objectName
@@ -27,4 +27,4 @@ std::span<const AccessibleName> AccessibleNames();
 // ever say "DDR" or "133.33".
 void SetAccessibleNames(QWidget& window);
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

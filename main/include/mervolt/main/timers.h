@@ -6,7 +6,7 @@
 
 class QTimer;
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // Enables a timer, its interval starting afresh. Throws calc::EOutOfResources
 // ("Nicht genügend Timer verfügbar") when the system gives it no timer.
@@ -19,4 +19,4 @@ using TimerStarter = std::function<bool(QTimer& timer)>;
 // Puts in a starter (an empty one: the default) and returns the one before.
 TimerStarter SetTimerStarter(TimerStarter starter);
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -12,7 +12,7 @@
 class QEvent;
 class QLocale;
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // The separator every number text is read and written with: one character,
 // process-wide. "." until TakeDecimalSeparator runs.
@@ -49,4 +49,4 @@ private:
     std::function<void()> separatorChanged_;
 };
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 // Shows a failure's message as the error report: a modal message box with
 // the error icon, the single button OK, the message with its full stop (see
@@ -14,4 +14,4 @@ namespace mervolt::window {
 // Returns when the user has closed it.
 void ShowErrorReport(QWidget* owner, std::string_view message);
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 class TFRMzarkfeld;
 
@@ -20,4 +20,4 @@ class TFRMzarkfeld;
 // loop starts; tests use it to act as the user would.
 int RunProgram(int& argc, char** argv, const std::function<void(TFRMzarkfeld& window)>& shown = {});
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main

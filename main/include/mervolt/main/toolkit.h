@@ -7,8 +7,8 @@
 //   error_report.h       the report of a failed calculation
 #pragma once
 
-#include "mervolt/window/application.h"
-#include "mervolt/window/decimal_separator.h"
-#include "mervolt/window/error_report.h"
-#include "mervolt/window/looks.h"
-#include "mervolt/window/timers.h"
+#include "mervolt/main/application.h"
+#include "mervolt/main/decimal_separator.h"
+#include "mervolt/main/error_report.h"
+#include "mervolt/main/looks.h"
+#include "mervolt/main/timers.h"

@@ -20,12 +20,12 @@
 
 #include <span>
 
-#include "mervolt/window/toolkit.h"
+#include "mervolt/main/toolkit.h"
 
 class QTimer;
 class QWidget;
 
-namespace mervolt::window {
+namespace mervolt::main {
 
 class TFRMzarkfeld;
 
@@ -114,4 +114,4 @@ struct LayoutScale {
 // nothing is scaled.
 LayoutScale LayoutScaleFor(int logicalDpi);
 
-}  // namespace mervolt::window
+}  // namespace mervolt::main
