@@ -17,12 +17,7 @@ done
 
 work=$(mktemp -d)
 pids=()
-stop() {  # PID: end a process of ours, by force after 5 s
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done

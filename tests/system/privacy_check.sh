@@ -56,12 +56,7 @@ marked() {
     { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$mark" && echo "$pid"
   done
 }
-stop() {  # PID: end a process of ours, by force after 5 s
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 cleanup() {
   # strace blocks fatal signals while its program runs: end the program first.
   [ -n "$app_pid" ] && stop "$app_pid"
