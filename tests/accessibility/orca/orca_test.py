@@ -22,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIP = 77
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-TOOLS = ["Xvfb", "icewm", "dbus-daemon", "dbus-send", "orca", "xdotool", "pgrep"]
+TOOLS = ["Xvfb", "icewm", "xprop", "dbus-daemon", "dbus-send", "orca", "xdotool", "pgrep"]
 
 
 def missing_tools():
@@ -91,19 +91,15 @@ class Session:
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
 
     def up(self):
-        # The display.
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
-        os.close(write_end)
-        with os.fdopen(read_end) as displayfd:
-            display = displayfd.readline().strip()
-        if not display:
-            raise Failure("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + display
-        # A window manager: it gives the window back the focus when the
-        # report closes, as every desktop does.
-        self.start(["icewm"])
+        # The display, with a window manager: it gives the window back the
+        # focus when the report closes, as every desktop does. Now and then
+        # IceWM cannot open a display that has only just started, mostly
+        # while other checks start and end displays too: then a new one.
+        for _ in range(3):
+            if self.desktop():
+                break
+        else:
+            raise Failure("no display with a window manager: " + self.output("icewm"))
 
         # The session bus; the accessibility bus registers on it.
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
@@ -153,6 +149,32 @@ class Session:
             raise Failure("the Mervolt window did not appear")
         self.window = ids[0]
         self.run("xdotool", "windowactivate", "--sync", self.window)
+
+    def desktop(self):
+        """Starts Xvfb and IceWM; True once IceWM manages the display, else
+        both are ended again."""
+        read_end, write_end = os.pipe()
+        xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                           "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
+        os.close(write_end)
+        with os.fdopen(read_end) as displayfd:
+            display = displayfd.readline().strip()
+        if not display:
+            raise Failure("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + display
+        icewm = self.start(["icewm"])
+        for _ in range(100):
+            check = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+            if "window id" in check.stdout:
+                return True
+            if icewm.poll() is not None:
+                break
+            time.sleep(0.1)
+        for process in (icewm, xvfb):
+            process.terminate()
+            process.wait()
+            self.processes.remove(process)
+        return False
 
     def wait_for_name(self, name):
         for _ in range(100):
