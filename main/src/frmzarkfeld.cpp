@@ -24,6 +24,7 @@
 #include "mervolt/main/accessibility.h"
 #include "mervolt/main/accessible_names.h"
 #include "mervolt/main/layout.h"
+#include "mervolt/main/pairs.h"
 
 namespace mervolt::main {
 
@@ -298,14 +299,10 @@ void TFRMzarkfeld::connectEvents()
     onClick(BTNrechnen, &TFRMzarkfeld::BTNrechnenClick);
     onTimer(Timer1, &TFRMzarkfeld::Timer1Timer);
     onClick(BTNhalt, &TFRMzarkfeld::BTNhaltClick);
-    onExit(EDITcfm, &TFRMzarkfeld::EDITcfmExit);
-    onExit(EDITmmmh, &TFRMzarkfeld::EDITmmmhExit);
-    onEditClick(EDITmhz, &TFRMzarkfeld::EDITmhzClick);
-    onExit(EDITmhz, &TFRMzarkfeld::EDITmhzExit);
-    onEditClick(EDITrating, &TFRMzarkfeld::EDITratingClick);
-    onExit(EDITrating, &TFRMzarkfeld::EDITratingExit);
-    onEditClick(EDITcfm, &TFRMzarkfeld::EDITcfmClick);
-    onEditClick(EDITmmmh, &TFRMzarkfeld::EDITmmmhClick);
+    for (const PairField& pair : kPairFields) {
+        onEditClick(this->*pair.field, pair.click);
+        onExit(this->*pair.field, pair.exit);
+    }
     onTimer(Timer2, &TFRMzarkfeld::Timer2Timer);
     connect(COBcputyp, &ComboBox::closedUp, this, [this] { run(&TFRMzarkfeld::COBcputypCloseUp, COBcputyp); });
     connect(COBcputyp, &ComboBox::chosen, this, [this] { run(&TFRMzarkfeld::COBcputypSelect, COBcputyp); });
@@ -530,8 +527,10 @@ void TFRMzarkfeld::applyCpuPreset()
 
 // A click makes a field the active one: white with black text, its partner
 // black with grey text and no typing limit, both emptied.
-void TFRMzarkfeld::activatePair(Edit* active, Edit* partner)
+void TFRMzarkfeld::activatePair(const PairField& pair)
 {
+    Edit* const active = this->*pair.field;
+    Edit* const partner = this->*pair.partner;
     active->setBackgroundColour(Colour::clWindow);
     partner->setBackgroundColour(Colour::clBlack);
     partner->setTypingLimit(-1);
@@ -543,51 +542,51 @@ void TFRMzarkfeld::activatePair(Edit* active, Edit* partner)
 
 // Leaving a field converts its text into the partner; an empty one changes
 // nothing.
-void TFRMzarkfeld::convertPair(Edit* left, Edit* partner, calc::Conversion direction)
+void TFRMzarkfeld::convertPair(const PairField& pair)
 {
-    const calc::PairResult result = calc::ConvertPair(direction, TextOf(left), DecimalSeparator());
-    Show(partner, result.partner);
+    const calc::PairResult result = calc::ConvertPair(pair.conversion, TextOf(this->*pair.field), DecimalSeparator());
+    Show(this->*pair.partner, result.partner);
     calc::Raise(result.failure);
 }
 
 void TFRMzarkfeld::EDITcfmClick(QObject*)
 {
-    activatePair(EDITcfm, EDITmmmh);
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITcfm));
 }
 
 void TFRMzarkfeld::EDITmmmhClick(QObject*)
 {
-    activatePair(EDITmmmh, EDITcfm);
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITmmmh));
 }
 
 void TFRMzarkfeld::EDITmhzClick(QObject*)
 {
-    activatePair(EDITmhz, EDITrating);
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITmhz));
 }
 
 void TFRMzarkfeld::EDITratingClick(QObject*)
 {
-    activatePair(EDITrating, EDITmhz);
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITrating));
 }
 
 void TFRMzarkfeld::EDITcfmExit(QObject*)
 {
-    convertPair(EDITcfm, EDITmmmh, calc::Conversion::CfmToCubicMetres);
+    convertPair(PairFieldOf(&TFRMzarkfeld::EDITcfm));
 }
 
 void TFRMzarkfeld::EDITmmmhExit(QObject*)
 {
-    convertPair(EDITmmmh, EDITcfm, calc::Conversion::CubicMetresToCfm);
+    convertPair(PairFieldOf(&TFRMzarkfeld::EDITmmmh));
 }
 
 void TFRMzarkfeld::EDITmhzExit(QObject*)
 {
-    convertPair(EDITmhz, EDITrating, calc::Conversion::MhzToRating);
+    convertPair(PairFieldOf(&TFRMzarkfeld::EDITmhz));
 }
 
 void TFRMzarkfeld::EDITratingExit(QObject*)
 {
-    convertPair(EDITrating, EDITmhz, calc::Conversion::RatingToMhz);
+    convertPair(PairFieldOf(&TFRMzarkfeld::EDITrating));
 }
 
 // ---- Title blinker and closing ----------------------------------------------------------

@@ -30,6 +30,8 @@
 
 namespace mervolt::main {
 
+struct PairField;
+
 class TFRMzarkfeld : public QWidget {
     Q_OBJECT
 
@@ -160,9 +162,9 @@ private:
     // and the control never sees it.
     void runExit(Handler handler, QObject* sender, Qt::FocusReason reason, QWidget* focus);
 
-    // The paired converters' two steps.
-    void activatePair(Edit* active, Edit* partner);
-    void convertPair(Edit* left, Edit* partner, calc::Conversion direction);
+    // The paired converters' two steps (pairs.h).
+    void activatePair(const PairField& pair);
+    void convertPair(const PairField& pair);
 
     // The chosen processor type's voltage and coefficient, the voltage shown.
     void applyCpuPreset();
