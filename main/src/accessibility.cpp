@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mervolt/main/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -432,6 +434,80 @@ private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 
+// A combo box names itself, also on Linux, where Qt's own interface reports
+// the text as the Name and a screen reader would only ever say "DDR" or
+// "133.33". Otherwise as Qt's own: the list is child 0,
+// the edit part child 1, the text the Value, and "show menu" or "press"
+// opens or closes the list.
+class ComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            if (!box()->accessibleName().isEmpty())
+                return box()->accessibleName();
+            return box()->currentText();
+        case QAccessible::Value:
+            return box()->currentText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->lineEdit())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->lineEdit() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QLineEdit* edit = box()->lineEdit();
+        if (edit && edit->rect().contains(edit->mapFromGlobal(QPoint(x, y))))
+            return child(1);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << showMenuAction() << pressAction();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
 QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object)
 {
     if (className == QLatin1String("mervolt::main::TFRMzarkfeld")) {
@@ -440,6 +516,9 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
     } else if (className == QLatin1String(Edit::staticMetaObject.className())) {
         if (auto* field = qobject_cast<Edit*>(object))
             return new EditAccessible(field);
+    } else if (className == QLatin1String(ComboBox::staticMetaObject.className())) {
+        if (auto* box = qobject_cast<ComboBox*>(object))
+            return new ComboBoxAccessible(box);
     } else if (className == QLatin1String(Announcement::staticMetaObject.className())) {
         return new AnnouncementAccessible(static_cast<Announcement*>(object));
     }

@@ -22,7 +22,6 @@
 #include "mervolt/calc/closing.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/main/accessibility.h"
-#include "mervolt/main/accessible_names.h"
 #include "mervolt/main/layout.h"
 #include "mervolt/main/pairs.h"
 
@@ -142,9 +141,7 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
 
     createControls();
     writePresetNumbers(true);
-    arrangeTabOrder();
     connectEvents();
-    SetAccessibleNames(*this);
     SetUpAccessibility(*this);
     EDITns->setFocus();
 }
@@ -176,7 +173,8 @@ QWidget* CreateControl(const ControlSpec& row, QWidget* parent, LayoutScale scal
         }
         return field;
     }
-    case Kind::ComboBox: {
+    case Kind::ComboBox:
+    case Kind::NumberComboBox: {
         auto* box = new ComboBox(parent);
         box->setItemHeight(scale(kComboItemHeight));
         for (const char* item : row.items)
@@ -209,17 +207,36 @@ QWidget* CreateControl(const ControlSpec& row, QWidget* parent, LayoutScale scal
 
 void TFRMzarkfeld::createControls()
 {
-    std::map<std::string_view, QWidget*> byName;
+    struct Group {
+        QWidget* box;
+        int tab;
+    };
+    std::map<std::string_view, Group> groups;
+    std::vector<TabPlace> places;
     for (const ControlSpec& row : FormControls()) {
-        QWidget* parent = row.parent ? byName.at(row.parent) : this;
-        QWidget* control = CreateControl(row, parent, scale_);
+        const Group* group = row.parent ? &groups.at(row.parent) : nullptr;
+        QWidget* control = CreateControl(row, group ? group->box : this, scale_);
         control->setObjectName(QString::fromUtf8(row.name));
         control->setGeometry(scale_(row.rect));
         control->setFont(FontOf(scale_(row.font)));
-        if (row.kind != Kind::Label && row.kind != Kind::GroupBox)
+        if (row.accessibleName)
+            control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        switch (row.kind) {
+        case Kind::GroupBox:
+            groups.emplace(row.name, Group{control, row.tab});
+            break;
+        case Kind::Label:
+            break;
+        case Kind::NumberComboBox:
+            numberBoxes_.push_back({static_cast<ComboBox*>(control), &row});
+            [[fallthrough]];
+        default:
             control->setFocusPolicy(row.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            break;
+        }
+        if (row.tab >= 0)
+            places.push_back({control, row.tab, group ? group->tab : -1, row.kind == Kind::GroupBox});
         row.bind(*this, control);
-        byName.emplace(row.name, control);
     }
     for (const TimerSpec& row : FormTimers()) {
         auto* timer = new QTimer(this);
@@ -229,50 +246,26 @@ void TFRMzarkfeld::createControls()
             timer->start();
         row.bind(*this, timer);
     }
+    arrangeTabOrder(places);
 }
 
-void TFRMzarkfeld::arrangeTabOrder()
+void TFRMzarkfeld::arrangeTabOrder(std::vector<TabPlace> places)
 {
-    // The window's children by their tab positions, each group box's
-    // children likewise in its place.
-    struct Entry {
-        int groupTab;
-        int tab;
-        QWidget* control;
-    };
-    std::map<std::string_view, int> groupTabs;
-    for (const ControlSpec& row : FormControls())
-        if (row.kind == Kind::GroupBox)
-            groupTabs.emplace(row.name, row.tab);
-    std::vector<Entry> chain;
-    for (const ControlSpec& row : FormControls()) {
-        if (row.kind == Kind::GroupBox || row.tab < 0)
-            continue;
-        auto* control = findChild<QWidget*>(QString::fromUtf8(row.name));
-        if (row.parent)
-            chain.push_back({groupTabs.at(row.parent), row.tab, control});
-        else
-            chain.push_back({row.tab, -1, control});
-    }
-    std::sort(chain.begin(), chain.end(), [](const Entry& a, const Entry& b) {
-        return a.groupTab != b.groupTab ? a.groupTab < b.groupTab : a.tab < b.tab;
-    });
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1].control, chain[i].control);
+    // The arrow keys: each parent's children by their tab positions, also
+    // those without a tab stop.
+    std::stable_sort(places.begin(), places.end(), [](const TabPlace& a, const TabPlace& b) { return a.tab < b.tab; });
+    for (const TabPlace& place : places)
+        groups_[place.control->parentWidget()].push_back(place.control);
 
-    // The same order within each parent, for the arrow keys.
-    std::map<QWidget*, std::vector<std::pair<int, QWidget*>>> byParent;
-    for (const ControlSpec& row : FormControls()) {
-        if (row.tab < 0)
-            continue;
-        auto* control = findChild<QWidget*>(QString::fromUtf8(row.name));
-        byParent[control->parentWidget()].emplace_back(row.tab, control);
-    }
-    for (auto& [parent, children] : byParent) {
-        std::sort(children.begin(), children.end());
-        for (const auto& child : children)
-            groups_[parent].push_back(child.second);
-    }
+    // Tab: the window's children by their tab positions, each group box's
+    // children likewise in its place.
+    const auto key = [](const TabPlace& place) {
+        return place.groupTab < 0 ? std::pair(place.tab, -1) : std::pair(place.groupTab, place.tab);
+    };
+    std::erase_if(places, [](const TabPlace& place) { return place.groupBox; });
+    std::sort(places.begin(), places.end(), [&](const TabPlace& a, const TabPlace& b) { return key(a) < key(b); });
+    for (std::size_t i = 1; i < places.size(); ++i)
+        QWidget::setTabOrder(places[i - 1].control, places[i].control);
 }
 
 void TFRMzarkfeld::connectEvents()
@@ -310,20 +303,15 @@ void TFRMzarkfeld::connectEvents()
 
 void TFRMzarkfeld::writePresetNumbers(bool atStart)
 {
-    for (const ControlSpec& row : FormControls()) {
-        if (std::find_if(std::begin(kNumberItemControls), std::end(kNumberItemControls), [&](const char* name) {
-                return std::string_view(name) == row.name;
-            }) == std::end(kNumberItemControls))
-            continue;
-        auto* box = findChild<ComboBox*>(QString::fromUtf8(row.name));
+    for (const auto& [box, row] : numberBoxes_) {
         QLineEdit* edit = box->lineEdit();
         const QString text = edit->text();
         const int cursor = edit->cursorPosition();
-        for (int index = 0; index < static_cast<int>(row.items.size()); ++index)
-            box->setItemText(index, PresetNumberText(row.items[static_cast<std::size_t>(index)]));
+        for (int index = 0; index < static_cast<int>(row->items.size()); ++index)
+            box->setItemText(index, PresetNumberText(row->items[static_cast<std::size_t>(index)]));
         if (atStart) {
-            if (row.itemIndex < 0)
-                box->setEditText(PresetNumberText(row.text));
+            if (row->itemIndex < 0)
+                box->setEditText(PresetNumberText(row->text));
         } else if (edit->text() != text) {
             // Rewriting the current item rewrote the edit part too.
             edit->setText(text);

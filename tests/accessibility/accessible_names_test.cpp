@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "mervolt/main/accessible_names.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
@@ -65,8 +64,6 @@ TEST_F(AccessibleNamesTest, EveryFieldAndButtonSpeaksItsOwnName)
         const auto [owner, fresh] = owners.emplace(name, control->objectName().toStdString());
         EXPECT_TRUE(fresh) << "also the name of " << owner->second;
     }
-    for (const AccessibleName& row : AccessibleNames())
-        EXPECT_NE(form().findChild<QWidget*>(QString::fromUtf8(row.control)), nullptr) << row.control;
 }
 
 TEST_F(AccessibleNamesTest, NumberFieldsSayTheirUnit)

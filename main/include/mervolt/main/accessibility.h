@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader is told beyond the names of the controls: the
-// window's own name and role, the result fields as read-only text, the
+// What a screen reader is told beyond the names of the controls (a column
+// of the control table, layout.h): the window's own name and role, the
+// combo boxes by their names, the result fields as read-only text, the
 // language of the error report, and the results of each calculation.
 //
 // Everything here costs nothing until an assistive client switches Qt's

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "mervolt/calc/calculators.h"
@@ -137,8 +138,18 @@ private:
     using Handler = void (TFRMzarkfeld::*)(QObject* Sender);
     class SpentPress;
 
+    // Where a control stands in the tab order, as its row gives it.
+    struct TabPlace {
+        QWidget* control;
+        int tab;       // among its parent's children
+        int groupTab;  // its group box's position; -1: a child of the window
+        bool groupBox;
+    };
+
+    // Builds the controls and timers from their tables, with their names,
+    // accessible names and tab order.
     void createControls();
-    void arrangeTabOrder();
+    void arrangeTabOrder(std::vector<TabPlace> places);
     void connectEvents();
 
     // The preset number texts (the FSB items, and at start the FSB text) in
@@ -172,6 +183,8 @@ private:
     LayoutScale scale_;
     // Each parent's children in tab order, also those without a tab stop.
     std::map<QWidget*, std::vector<QWidget*>> groups_;
+    // The combo boxes of number texts, with their rows.
+    std::vector<std::pair<ComboBox*, const ControlSpec*>> numberBoxes_;
     SpentPress* spentPress_ = nullptr;
     QObject* localeWatcher_ = nullptr;
     // Until the closing starts, the window is placed again whenever its outer

@@ -33,6 +33,8 @@ enum class Kind {
     Edit,      // input field (Edit)
     Output,    // output field (Edit): disabled, black, bold, greyed text
     ComboBox,  // ComboBox
+    NumberComboBox,  // ComboBox whose items and starting text are number texts:
+                     // written with "." and shown with the separator in force
     Button,    // Button
     Label,     // QLabel
     GroupBox,  // QGroupBox
@@ -51,6 +53,10 @@ struct ControlSpec {
     std::span<const char* const> items;  // combo box items, in order
     int itemIndex;       // combo box item selected at start; -1: none
     void (*bind)(TFRMzarkfeld& form, QWidget* control);
+    // What a screen reader calls the control: what it holds and, for a
+    // number, in which unit. nullptr: no name of its own (labels, group
+    // boxes).
+    const char* accessibleName;
 };
 
 struct TimerSpec {
@@ -78,9 +84,6 @@ inline constexpr QPoint kWindowPosition{491, 198};
 //   frame 301×433 in 0,0 200×150   -> 0,0
 QPoint WindowPlaceIn(QSize frame, const QRect& available);
 
-// The controls whose items and starting text are number texts: written in
-// the table with "." and shown with the decimal separator in force.
-inline constexpr const char* kNumberItemControls[] = {"COBfsb"};
 inline constexpr int kComboItemHeight = 13;
 inline constexpr FontSpec kWindowFont{Face::Window, 11, false};
 
