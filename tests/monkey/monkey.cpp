@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "locales.h"
 #include "mervolt/calc/numtext.h"
 #include "mervolt/main/toolkit.h"
 #include "shown_text.h"
@@ -66,16 +67,6 @@ std::string At(QPoint point)
     return "(" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + ")";
 }
 
-QLocale English()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-QLocale German()
-{
-    return QLocale(QLocale::German, QLocale::Germany);
-}
-
 // The texts a calculation gives its fields, in the order written.
 using Written = std::vector<std::pair<Edit*, calc::Text>>;
 
@@ -95,7 +86,7 @@ void ExpectWritten(const Written& written, const std::string& what)
 Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariableIsEmpty("MERVOLT_MONKEY_VERBOSE"))
 {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickInterval);
-    QLocale::setDefault(English());
+    QLocale::setDefault(EnglishLocale());
     vcore = 0;
     powerfactor = 0;
     ticks = 0;
@@ -143,7 +134,7 @@ Monkey::~Monkey()
     elsewhere_.reset();
     boxCloser_.stop();
     closeReportBoxes();
-    QLocale::setDefault(English());
+    QLocale::setDefault(EnglishLocale());
     TakeDecimalSeparator();
 }
 
@@ -421,9 +412,7 @@ void Monkey::changeSeparator()
 {
     const bool toGerman = separator_ == '.';
     begin(toGerman ? "settings change: separator ','" : "settings change: separator '.'");
-    QLocale::setDefault(toGerman ? German() : English());
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    ChangeLocale(toGerman ? GermanLocale() : EnglishLocale());
     separator_ = toGerman ? ',' : '.';
     EXPECT_EQ(DecimalSeparator(), separator_);
     for (int index = 0; index < form_->COBfsb->count(); ++index) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "readers.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
@@ -124,15 +125,12 @@ TEST_F(CpuGroup, AnEmptyVoltageEmptiesThePowerAndLeavesTheCoreVoltageAlone)
 // text standing in the box is not converted, as in every field.
 TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 {
-    changeLocale(QLocale(QLocale::German, QLocale::Germany));
+    ChangeLocale(GermanLocale());
     retype(form().EDITmulti, QStringLiteral("13,5"));
     const Report report = expectReport([&] { click(form().BTNrechnen); });
     EXPECT_EQ(report.text, "'133.33' ist kein gültiger Gleitkommawert.");
 
-    QStringList items;
-    for (int i = 0; i < form().COBfsb->count(); ++i)
-        items << form().COBfsb->itemText(i);
-    EXPECT_EQ(items, QStringList({"100,00", "133,33", "166,67", "200,00"}));
+    EXPECT_EQ(ItemsOf(form().COBfsb), QStringList({"100,00", "133,33", "166,67", "200,00"}));
     pick(form().COBfsb, 3);
     EXPECT_EQ(form().COBfsb->currentText(), "200,00");
     click(form().BTNrechnen);
@@ -146,7 +144,7 @@ TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 
     // Back to ".": the offers again, and a picked item's text stays as it was.
     pick(form().COBfsb, 1);
-    changeLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChangeLocale(EnglishLocale());
     EXPECT_EQ(form().COBfsb->itemText(0), "100.00");
     EXPECT_EQ(form().COBfsb->itemText(1), "133.33");
     EXPECT_EQ(form().COBfsb->currentText(), "133,33");
@@ -155,7 +153,7 @@ TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 // Started under a German locale, the FSB offers read as numbers at once.
 class GermanCpuGroup : public CpuGroup {
 protected:
-    QLocale startLocale() const override { return QLocale(QLocale::German, QLocale::Germany); }
+    QLocale startLocale() const override { return GermanLocale(); }
 };
 
 TEST_F(GermanCpuGroup, TheStartingFsbTextAndEveryOfferReadAsNumbers)

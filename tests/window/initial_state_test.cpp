@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "readers.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
@@ -75,22 +76,6 @@ const Expected kControls[] = {
     {"Label21", Is::Label, "GBOXcpu", "Dissipation"},
     {"Label18", Is::Label, "GBOXcpu", "Power"},
 };
-
-// The text a control shows, whatever its kind.
-QString TextOf(QWidget* control)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(control))
-        return field->text();
-    if (auto* box = qobject_cast<QComboBox*>(control))
-        return box->currentText();
-    if (auto* button = qobject_cast<QPushButton*>(control))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* group = qobject_cast<QGroupBox*>(control))
-        return group->title();
-    return QStringLiteral("<unknown kind>");
-}
 
 bool HasKind(QWidget* control, Is kind)
 {
@@ -168,10 +153,7 @@ TEST_F(InitialState, ListsStartWithTheirItemsAndSelections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->objectName().toStdString());
-        QStringList items;
-        for (int i = 0; i < c.box->count(); ++i)
-            items << c.box->itemText(i);
-        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(ItemsOf(c.box), c.items);
         EXPECT_EQ(c.box->currentIndex(), c.index);
         EXPECT_EQ(c.box->currentText(), c.text);
         EXPECT_TRUE(c.box->isEditable());
