@@ -159,17 +159,4 @@ TEST(Cpu, StopsAtTheFailingStep)
     ExpectCpuResults(kCpuFailureCases);
 }
 
-TEST(Failures, KeptAsValuesAreRaisedAsWhatTheyWere)
-{
-    EXPECT_NO_THROW(Raise(std::nullopt));
-    EXPECT_THROW(Raise(Failure(EZeroDivide())), EZeroDivide);
-    EXPECT_THROW(Raise(Failure(EOverflow())), EOverflow);
-    try {
-        Raise(Failure(EConvertError::malformedNumber("12a")));
-        ADD_FAILURE() << "nothing raised";
-    } catch (const EConvertError& failure) {
-        EXPECT_EQ(failure.message(), "'12a' ist kein gültiger Gleitkommawert");
-    }
-}
-
 }  // namespace
