@@ -105,20 +105,14 @@ Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariab
     elsewhere_->resize(200, 100);
 
     TFRMzarkfeld& f = *form_;
-    sides_ = {
-        {f.EDITcfm, f.EDITmmmh, calc::Conversion::CfmToCubicMetres},
-        {f.EDITmmmh, f.EDITcfm, calc::Conversion::CubicMetresToCfm},
-        {f.EDITmhz, f.EDITrating, calc::Conversion::MhzToRating},
-        {f.EDITrating, f.EDITmhz, calc::Conversion::RatingToMhz},
-    };
     outputs_ = {f.EDITnsmhz, f.EDITmhz1, f.EDITcpu, f.EDITagp, f.EDITpci, f.EDITabwaerme};
     for (Edit* output : outputs_)
         verified_[output] = output->text().toStdString();
 
     // Connected after the window's own handlers, so each check runs right
     // after the handler it checks.
-    for (const PairSide& side : sides_)
-        QObject::connect(side.field, &Edit::exited, form_.get(), [this, side] { checkLeave(side); });
+    for (const PairField& side : kPairFields)
+        QObject::connect(f.*side.field, &Edit::exited, form_.get(), [this, &side] { checkLeave(side); });
     QObject::connect(f.BTNumrechnen, &QPushButton::clicked, form_.get(), [this] { checkMemoryClock(); });
     QObject::connect(f.BTNrechnen, &QPushButton::clicked, form_.get(), [this] { checkCpu(); });
     QObject::connect(f.COBcputyp, &ComboBox::closedUp, form_.get(), [this] { checkCloseUp(); });
@@ -500,12 +494,14 @@ void Monkey::expectReported(const calc::Failure& failure, const std::string& wha
     EXPECT_EQ(lastReport_, calc::ReportText(message)) << what;
 }
 
-void Monkey::checkLeave(const PairSide& side)
+void Monkey::checkLeave(const PairField& side)
 {
     ++leaves_;
-    const std::string text = side.field->text().toStdString();
-    const std::string what = "leaving " + NameOf(side.field) + " with \"" + text + "\"";
-    const calc::PairResult result = calc::ConvertPair(side.direction, text, separator_);
+    Edit* const field = form_.get()->*side.field;
+    Edit* const partner = form_.get()->*side.partner;
+    const std::string text = field->text().toStdString();
+    const std::string what = "leaving " + NameOf(field) + " with \"" + text + "\"";
+    const calc::PairResult result = calc::ConvertPair(side.conversion, text, separator_);
     if (result.failure) {
         expectReported(*result.failure, what);
         return;
@@ -514,9 +510,9 @@ void Monkey::checkLeave(const PairSide& side)
     if (!expected)
         return;  // an empty field converts nothing
     ++tally_.calculations;
-    EXPECT_EQ(side.partner->text().toStdString(), *expected) << what;
+    EXPECT_EQ(partner->text().toStdString(), *expected) << what;
     EXPECT_TRUE(*expected == "-" || IsWrittenNumber(*expected, separator_))
-        << what << " wrote \"" << *expected << "\" into " << NameOf(side.partner);
+        << what << " wrote \"" << *expected << "\" into " << NameOf(partner);
 }
 
 void Monkey::checkMemoryClock()
