@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two locales the tests run the window under, one writing numbers with a
-// full stop and one with a comma, and the switch between them.
+// full stop and one with a comma, and the switches between them.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
+
+#include "mervolt/main/decimal_separator.h"
 
 namespace mervolt::main::testing {
 
@@ -19,6 +21,14 @@ inline void ChangeLocale(const QLocale& locale)
     QLocale::setDefault(locale);
     QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::LocaleChange));
     QCoreApplication::processEvents();
+}
+
+// Changes to the locale whose decimal separator is '.' or ',', unless the
+// window already uses that separator.
+inline void ChangeLocaleFor(char separator)
+{
+    if (DecimalSeparator() != separator)
+        ChangeLocale(separator == ',' ? GermanLocale() : EnglishLocale());
 }
 
 }  // namespace mervolt::main::testing

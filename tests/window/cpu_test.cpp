@@ -12,7 +12,6 @@
 #include <string>
 
 #include "cpu_cases.h"
-#include "mervolt/main/decimal_separator.h"
 #include "readers.h"
 #include "window_fixture.h"
 
@@ -60,8 +59,7 @@ protected:
         const CpuInputs& in = c.in;
         SCOPED_TRACE(std::string("multiplier '") + in.multiplier + "', FSB '" + in.fsb + "', voltage '" +
                      in.voltage + "', clock '" + in.clock + "', coefficient " + std::to_string(in.powerFactor));
-        if (DecimalSeparator() != c.separator)
-            ChangeLocale(c.separator == ',' ? GermanLocale() : EnglishLocale());
+        ChangeLocaleFor(c.separator);
         vcore = 0.5;
         powerfactor = in.powerFactor;  // as picking a processor type sets it
         markOutputs();

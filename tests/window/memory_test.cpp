@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "memory_clock_cases.h"
-#include "mervolt/main/decimal_separator.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
@@ -30,8 +29,7 @@ protected:
     void run(const MemoryClockCase& c)
     {
         SCOPED_TRACE(std::string(c.accessTime) + " ns, type " + std::to_string(c.memoryType));
-        if (DecimalSeparator() != c.separator)
-            ChangeLocale(c.separator == ',' ? GermanLocale() : EnglishLocale());
+        ChangeLocaleFor(c.separator);
         retype(form().EDITns, QString::fromUtf8(c.accessTime));
         ChooseType(form().COBram, c.memoryType);
         ASSERT_EQ(form().COBram->currentIndex(), c.memoryType);

@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "mervolt/main/decimal_separator.h"
 #include "mervolt/main/pairs.h"
 #include "pair_cases.h"
 #include "window_fixture.h"
@@ -42,8 +41,7 @@ protected:
     {
         const PairField& row = RowOf(c.direction);
         SCOPED_TRACE(NameOf(row, form()) + ": " + c.text);
-        if (DecimalSeparator() != c.separator)
-            ChangeLocale(c.separator == ',' ? GermanLocale() : EnglishLocale());
+        ChangeLocaleFor(c.separator);
         Edit* const field = form().*row.field;
         Edit* const partner = form().*row.partner;
         click(field);
