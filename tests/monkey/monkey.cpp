@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "locales.h"
 #include "mervolt/calc/numtext.h"
 #include "mervolt/main/toolkit.h"
 #include "shown_text.h"
@@ -66,16 +67,6 @@ std::string At(QPoint point)
     return "(" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + ")";
 }
 
-QLocale English()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-QLocale German()
-{
-    return QLocale(QLocale::German, QLocale::Germany);
-}
-
 // The texts a calculation gives its fields, in the order written.
 using Written = std::vector<std::pair<Edit*, calc::Text>>;
 
@@ -95,7 +86,7 @@ void ExpectWritten(const Written& written, const std::string& what)
 Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariableIsEmpty("MERVOLT_MONKEY_VERBOSE"))
 {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickInterval);
-    QLocale::setDefault(English());
+    QLocale::setDefault(EnglishLocale());
     vcore = 0;
     powerfactor = 0;
     ticks = 0;
@@ -114,20 +105,14 @@ Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariab
     elsewhere_->resize(200, 100);
 
     TFRMzarkfeld& f = *form_;
-    sides_ = {
-        {f.EDITcfm, f.EDITmmmh, calc::Conversion::CfmToCubicMetres},
-        {f.EDITmmmh, f.EDITcfm, calc::Conversion::CubicMetresToCfm},
-        {f.EDITmhz, f.EDITrating, calc::Conversion::MhzToRating},
-        {f.EDITrating, f.EDITmhz, calc::Conversion::RatingToMhz},
-    };
     outputs_ = {f.EDITnsmhz, f.EDITmhz1, f.EDITcpu, f.EDITagp, f.EDITpci, f.EDITabwaerme};
     for (Edit* output : outputs_)
         verified_[output] = output->text().toStdString();
 
     // Connected after the window's own handlers, so each check runs right
     // after the handler it checks.
-    for (const PairSide& side : sides_)
-        QObject::connect(side.field, &Edit::exited, form_.get(), [this, side] { checkLeave(side); });
+    for (const PairField& side : kPairFields)
+        QObject::connect(f.*side.field, &Edit::exited, form_.get(), [this, &side] { checkLeave(side); });
     QObject::connect(f.BTNumrechnen, &QPushButton::clicked, form_.get(), [this] { checkMemoryClock(); });
     QObject::connect(f.BTNrechnen, &QPushButton::clicked, form_.get(), [this] { checkCpu(); });
     QObject::connect(f.COBcputyp, &ComboBox::closedUp, form_.get(), [this] { checkCloseUp(); });
@@ -143,7 +128,7 @@ Monkey::~Monkey()
     elsewhere_.reset();
     boxCloser_.stop();
     closeReportBoxes();
-    QLocale::setDefault(English());
+    QLocale::setDefault(EnglishLocale());
     TakeDecimalSeparator();
 }
 
@@ -421,9 +406,7 @@ void Monkey::changeSeparator()
 {
     const bool toGerman = separator_ == '.';
     begin(toGerman ? "settings change: separator ','" : "settings change: separator '.'");
-    QLocale::setDefault(toGerman ? German() : English());
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    ChangeLocale(toGerman ? GermanLocale() : EnglishLocale());
     separator_ = toGerman ? ',' : '.';
     EXPECT_EQ(DecimalSeparator(), separator_);
     for (int index = 0; index < form_->COBfsb->count(); ++index) {
@@ -511,12 +494,14 @@ void Monkey::expectReported(const calc::Failure& failure, const std::string& wha
     EXPECT_EQ(lastReport_, calc::ReportText(message)) << what;
 }
 
-void Monkey::checkLeave(const PairSide& side)
+void Monkey::checkLeave(const PairField& side)
 {
     ++leaves_;
-    const std::string text = side.field->text().toStdString();
-    const std::string what = "leaving " + NameOf(side.field) + " with \"" + text + "\"";
-    const calc::PairResult result = calc::ConvertPair(side.direction, text, separator_);
+    Edit* const field = form_.get()->*side.field;
+    Edit* const partner = form_.get()->*side.partner;
+    const std::string text = field->text().toStdString();
+    const std::string what = "leaving " + NameOf(field) + " with \"" + text + "\"";
+    const calc::PairResult result = calc::ConvertPair(side.conversion, text, separator_);
     if (result.failure) {
         expectReported(*result.failure, what);
         return;
@@ -525,9 +510,9 @@ void Monkey::checkLeave(const PairSide& side)
     if (!expected)
         return;  // an empty field converts nothing
     ++tally_.calculations;
-    EXPECT_EQ(side.partner->text().toStdString(), *expected) << what;
+    EXPECT_EQ(partner->text().toStdString(), *expected) << what;
     EXPECT_TRUE(*expected == "-" || IsWrittenNumber(*expected, separator_))
-        << what << " wrote \"" << *expected << "\" into " << NameOf(side.partner);
+        << what << " wrote \"" << *expected << "\" into " << NameOf(partner);
 }
 
 void Monkey::checkMemoryClock()

@@ -44,6 +44,7 @@
 #include "mervolt/calc/calculators.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/main/frmzarkfeld.h"
+#include "mervolt/main/pairs.h"
 
 namespace mervolt::main::testing {
 
@@ -74,12 +75,6 @@ public:
     const Tally& tally() const { return tally_; }
 
 private:
-    struct PairSide {
-        Edit* field;
-        Edit* partner;
-        calc::Conversion direction;
-    };
-
     // ---- Actions.
     void begin(std::string description);
     void clickSomewhere();
@@ -99,7 +94,7 @@ private:
     void switchAwayAndBack();
 
     // ---- Checks.
-    void checkLeave(const PairSide& side);
+    void checkLeave(const PairField& side);
     void checkMemoryClock();
     void checkCpu();
     void checkCloseUp();
@@ -123,7 +118,6 @@ private:
     std::unique_ptr<QWidget> elsewhere_;  // another program's window
     QTimer boxCloser_;
     char separator_ = '.';
-    std::vector<PairSide> sides_;
     std::vector<Edit*> outputs_;
     std::map<Edit*, std::string> verified_;  // each output's text when last judged
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The "CPU" group: processor type presets, core and bus clocks, power.
+// The "CPU" group: processor type presets, core and bus clocks, power, with
+// the cases the calc tests run (cpu_cases.h).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLocale>
@@ -8,11 +9,16 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <string>
 
+#include "cpu_cases.h"
+#include "readers.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
 namespace {
+
+using namespace mervolt::cases;
 
 class CpuGroup : public WindowTest {
 protected:
@@ -43,69 +49,75 @@ protected:
         for (Edit* output : {form().EDITcpu, form().EDITagp, form().EDITpci, form().EDITabwaerme})
             output->setText(QStringLiteral("old"));
     }
+
+    // Calculates a case under the locale of its separator, the outputs
+    // showing "old" and the kept voltage 0.5: each output shows what the case
+    // writes or keeps "old", the multiplier field its derived value or what
+    // was typed, the kept voltage the one read or 0.5. A failure is reported.
+    void run(const CpuCase& c)
+    {
+        const CpuInputs& in = c.in;
+        SCOPED_TRACE(std::string("multiplier '") + in.multiplier + "', FSB '" + in.fsb + "', voltage '" +
+                     in.voltage + "', clock '" + in.clock + "', coefficient " + std::to_string(in.powerFactor));
+        ChangeLocaleFor(c.separator);
+        vcore = 0.5;
+        powerfactor = in.powerFactor;  // as picking a processor type sets it
+        markOutputs();
+        const auto calculateCase = [&] {
+            calculate(QString::fromUtf8(in.multiplier), QString::fromUtf8(in.fsb), QString::fromUtf8(in.voltage),
+                      QString::fromUtf8(in.clock));
+        };
+        const CpuOutcome& e = c.expected;
+        if (e.failure) {
+            const Report report = expectReport(calculateCase);
+            EXPECT_EQ(report.text.toStdString(), ReportTextOf(*e.failure));
+        } else {
+            calculateCase();
+        }
+        const auto shown = [](const char* written, const char* before) { return written ? written : before; };
+        EXPECT_EQ(outputs(), std::string(shown(e.multiplier, in.multiplier)) + " | " + shown(e.coreClock, "old") +
+                                 " | " + shown(e.agpClock, "old") + " | " + shown(e.pciClock, "old") + " | " +
+                                 shown(e.power, "old"));
+        EXPECT_EQ(vcore, e.coreVoltage.value_or(0.5));
+    }
+
+    template <std::size_t N>
+    void runAll(const CpuCase (&cases)[N])
+    {
+        for (const CpuCase& c : cases)
+            if (c.side == Side::Both)
+                run(c);
+    }
 };
 
 TEST_F(CpuGroup, TheFsbBandGivesTheBusClocks)
 {
-    struct Case {
-        const char* fsb;
-        const char* cpu;
-        const char* agp;
-        const char* pci;
-    };
-    const Case cases[] = {
-        {"100.00", "1350", "66.67", "33.33"},   {"133.32", "1799.8", "88.88", "44.44"},
-        {"133.33", "1800", "66.67", "33.33"},   {"166.65", "2249.8", "66.66", "33.33"},
-        {"166.66", "2249.9", "66.66", "33.33"}, {"166.67", "2250", "66.67", "33.33"},
-        {"199.99", "2699.9", "66.66", "33.33"}, {"200.00", "2700", "66.67", "33.33"},
-        {"0", "0", "0", "0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fsb);
-        calculate(QStringLiteral("13.5"), QString::fromUtf8(c.fsb), QString());
-        EXPECT_EQ(form().EDITcpu->text().toStdString(), c.cpu);
-        EXPECT_EQ(form().EDITagp->text().toStdString(), c.agp);
-        EXPECT_EQ(form().EDITpci->text().toStdString(), c.pci);
-    }
+    runAll(kCpuClockCases);
 }
 
 TEST_F(CpuGroup, AnEmptyMultiplierIsDerivedFromTheClock)
 {
-    struct Case {
-        const char* clock;
-        const char* multiplier;
-        const char* cpu;
-    };
-    const Case cases[] = {{"1800", "13.5", "1800"}, {"2000", "15", "2000"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.clock);
-        calculate(QString(), QStringLiteral("133.33"), QString(), QString::fromUtf8(c.clock));
-        EXPECT_EQ(form().EDITmulti->text().toStdString(), c.multiplier);
-        EXPECT_EQ(form().EDITcpu->text().toStdString(), c.cpu);
-    }
+    runAll(kCpuDerivedMultiplierCases);
 }
 
 TEST_F(CpuGroup, EachProcessorTypesPresetGivesItsPower)
 {
-    const char* const powers[] = {"69.7W", "86.5W", "68.4W", "46.3W", "72.1W", "76W"};
     for (int type = 0; type < 6; ++type) {
         SCOPED_TRACE(type);
         pick(form().COBcputyp, type);
         retype(form().EDITmulti, QStringLiteral("13.5"));
         retype(form().COBfsb, QStringLiteral("133.33"));
         click(form().BTNrechnen);
-        EXPECT_EQ(form().EDITabwaerme->text().toStdString(), powers[type]);
+        EXPECT_EQ(form().EDITabwaerme->text().toStdString(), kPresetPowers[type]);
     }
 }
 
 // Without a coefficient from a processor type there is no power: an earlier
-// one would be false, and so would "0W". The voltage is stored all the same.
-TEST_F(CpuGroup, ATypedVoltageWithoutAProcessorTypeGivesNoPower)
+// one would be false, and so would "0W". The voltage is kept all the same.
+// Nor is there one without a voltage.
+TEST_F(CpuGroup, NoPowerWithoutACoefficientOrAVoltage)
 {
-    markOutputs();
-    calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.75"));
-    EXPECT_EQ(outputs(), "13.5 | 1800 | 66.67 | 33.33 | ");
-    EXPECT_EQ(vcore, 1.75);
+    runAll(kCpuNoPowerCases);
 }
 
 // An earlier power beside new clocks would be stale.
@@ -124,15 +136,12 @@ TEST_F(CpuGroup, AnEmptyVoltageEmptiesThePowerAndLeavesTheCoreVoltageAlone)
 // text standing in the box is not converted, as in every field.
 TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 {
-    changeLocale(QLocale(QLocale::German, QLocale::Germany));
+    ChangeLocale(GermanLocale());
     retype(form().EDITmulti, QStringLiteral("13,5"));
     const Report report = expectReport([&] { click(form().BTNrechnen); });
     EXPECT_EQ(report.text, "'133.33' ist kein gültiger Gleitkommawert.");
 
-    QStringList items;
-    for (int i = 0; i < form().COBfsb->count(); ++i)
-        items << form().COBfsb->itemText(i);
-    EXPECT_EQ(items, QStringList({"100,00", "133,33", "166,67", "200,00"}));
+    EXPECT_EQ(ItemsOf(form().COBfsb), QStringList({"100,00", "133,33", "166,67", "200,00"}));
     pick(form().COBfsb, 3);
     EXPECT_EQ(form().COBfsb->currentText(), "200,00");
     click(form().BTNrechnen);
@@ -146,7 +155,7 @@ TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 
     // Back to ".": the offers again, and a picked item's text stays as it was.
     pick(form().COBfsb, 1);
-    changeLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ChangeLocale(EnglishLocale());
     EXPECT_EQ(form().COBfsb->itemText(0), "100.00");
     EXPECT_EQ(form().COBfsb->itemText(1), "133.33");
     EXPECT_EQ(form().COBfsb->currentText(), "133,33");
@@ -155,7 +164,7 @@ TEST_F(CpuGroup, TheFsbOffersFollowTheSeparatorButTheTextStandingDoesNot)
 // Started under a German locale, the FSB offers read as numbers at once.
 class GermanCpuGroup : public CpuGroup {
 protected:
-    QLocale startLocale() const override { return QLocale(QLocale::German, QLocale::Germany); }
+    QLocale startLocale() const override { return GermanLocale(); }
 };
 
 TEST_F(GermanCpuGroup, TheStartingFsbTextAndEveryOfferReadAsNumbers)
@@ -176,44 +185,14 @@ TEST_F(GermanCpuGroup, TheStartingFsbTextAndEveryOfferReadAsNumbers)
 
 TEST_F(CpuGroup, AFailureStopsAtItsStepWithTheFieldsWrittenBeforeIt)
 {
-    struct Case {
-        const char* multiplier;
-        const char* fsb;
-        const char* voltage;
-        const char* clock;
-        const char* report;
-        const char* outputs;  // multiplier | cpu | agp | pci | power
-        double vcoreAfter;
-    };
-    const Case cases[] = {
-        {"", "133.33", "", "", "'' ist kein gültiger Gleitkommawert.", " | old | old | old | old", 0.5},
-        {"", "133.33", "", "-", "'-' ist kein gültiger Gleitkommawert.", " | old | old | old | old", 0.5},
-        {"", "0", "", "1800", "Gleitkommadivision durch Null.", " | old | old | old | old", 0.5},
-        {"", "0", "", "0", "Ungültige Gleitkommaoperation.", " | old | old | old | old", 0.5},
-        {"", "x", "", "1800", "'x' ist kein gültiger Gleitkommawert.", " | old | old | old | old", 0.5},
-        {"13.5", "", "", "", "'' ist kein gültiger Gleitkommawert.", "13.5 | old | old | old | old", 0.5},
-        {"x", "133.33", "", "", "'x' ist kein gültiger Gleitkommawert.", "x | old | old | old | old", 0.5},
-        {"", "1e400", "", "1800", "Gleitkommaüberlauf.", "0 | old | old | old | old", 0.5},
-        {"13.5", "133.33", "x", "", "'x' ist kein gültiger Gleitkommawert.",
-         "13.5 | 1800 | 66.67 | 33.33 | old", 0.5},
-        {"13.5", "133.33", "1e99", "", "Ungültige Gleitkommaoperation.",
-         "13.5 | 1800 | 66.67 | 33.33 | old", 1e99},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("multiplier '") + c.multiplier + "', FSB '" + c.fsb + "', voltage '" +
-                     c.voltage + "', clock '" + c.clock + "'");
-        vcore = 0.5;
-        powerfactor = 0.1264;  // as picking "Athlon XP" sets it
-        markOutputs();
-        const Report report = expectReport([&] {
-            calculate(QString::fromUtf8(c.multiplier), QString::fromUtf8(c.fsb), QString::fromUtf8(c.voltage),
-                      QString::fromUtf8(c.clock));
-        });
-        EXPECT_EQ(report.text.toStdString(), c.report);
-        EXPECT_EQ(outputs(), c.outputs);
-        EXPECT_EQ(vcore, c.vcoreAfter);
+    for (const CpuCase& c : kCpuFailureCases) {
+        if (c.side != Side::Both)
+            continue;
+        run(c);
         // The next calculation is unaffected.
-        calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QString());
+        const QChar separator = QChar::fromLatin1(c.separator);
+        calculate(QStringLiteral("13.5").replace(u'.', separator), QStringLiteral("133.33").replace(u'.', separator),
+                  QString());
         EXPECT_EQ(form().EDITcpu->text(), "1800");
     }
 }
@@ -222,21 +201,12 @@ TEST_F(CpuGroup, AFailureStopsAtItsStepWithTheFieldsWrittenBeforeIt)
 
 TEST_F(CpuGroup, PickingAProcessorTypeSetsItsVoltageAndCoefficient)
 {
-    struct Case {
-        int type;
-        const char* shown;
-        double voltage;
-        double coefficient;
-    };
-    const Case cases[] = {
-        {0, "1.75", 1.75, 0.1264}, {3, "1.5", 1.5, 0.1144}, {4, "1.6", 1.6, 0.1564}, {5, "1.75", 1.75, 0.1378},
-    };
-    for (const Case& c : cases) {
+    for (const PresetCase& c : kPresetCases) {
         SCOPED_TRACE(c.type);
         pick(form().COBcputyp, c.type);
         EXPECT_EQ(form().EDITvcore->text().toStdString(), c.shown);
         EXPECT_EQ(vcore, c.voltage);
-        EXPECT_EQ(powerfactor, c.coefficient);
+        EXPECT_EQ(powerfactor, c.powerFactor);
     }
 }
 

@@ -8,89 +8,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "expected_layout.h"
+#include "readers.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
 namespace {
 
 using InitialState = WindowTest;
-
-enum class Is { Input, Output, Combo, Button, Label, Group };
-
-struct Expected {
-    const char* name;
-    Is kind;
-    const char* parent;  // nullptr: the window
-    const char* text;    // caption, label text or field text
-};
-
-const Expected kControls[] = {
-    {"EDITns", Is::Input, "GBOXram", ""},
-    {"EDITnsmhz", Is::Output, "GBOXram", ""},
-    {"BTNumrechnen", Is::Button, "GBOXram", "="},
-    {"GBOXram", Is::Group, nullptr, "RAM"},
-    {"EDITmhz1", Is::Output, "GBOXram", ""},
-    {"COBram", Is::Combo, "GBOXram", "DDR"},
-    {"GBOXcpu", Is::Group, nullptr, "CPU"},
-    {"EDITmulti", Is::Input, "GBOXcpu", ""},
-    {"LBLmulti", Is::Label, "GBOXcpu", "Multiplier"},
-    {"Label1", Is::Label, "GBOXram", "ns"},
-    {"Label2", Is::Label, "GBOXram", "MHz"},
-    {"Label3", Is::Label, "GBOXram", "MHz (eff.)"},
-    {"Label4", Is::Label, "GBOXcpu", "FSB clock"},
-    {"Label5", Is::Label, "GBOXcpu", "CPU:"},
-    {"EDITcpu", Is::Output, "GBOXcpu", ""},
-    {"BTNrechnen", Is::Button, "GBOXcpu", "="},
-    {"COBfsb", Is::Combo, "GBOXcpu", "133.33"},
-    {"EDITagp", Is::Output, "GBOXcpu", ""},
-    {"EDITpci", Is::Output, "GBOXcpu", ""},
-    {"Label6", Is::Label, "GBOXcpu", "MHz"},
-    {"Label7", Is::Label, "GBOXcpu", "PCI:"},
-    {"Label8", Is::Label, "GBOXcpu", "AGP:"},
-    {"Label10", Is::Label, nullptr, " Version 1.4"},
-    {"GBOXrating", Is::Group, nullptr, "Rating"},
-    {"LBLrating", Is::Label, "GBOXrating", "Rating:"},
-    {"LBLmhz", Is::Label, "GBOXrating", "CPU clock"},
-    {"EDITmhz", Is::Input, "GBOXrating", ""},
-    {"EDITrating", Is::Input, "GBOXrating", ""},
-    {"Label11", Is::Label, "GBOXrating", "MHz"},
-    {"BTNrating", Is::Button, "GBOXrating", "="},
-    {"BTNhalt", Is::Button, nullptr, "Close"},
-    {"Label9", Is::Label, nullptr, nullptr},
-    {"GroupBox1", Is::Group, nullptr, "CFM <--> m³/h"},
-    {"EDITmmmh", Is::Input, "GroupBox1", ""},
-    {"EDITcfm", Is::Input, "GroupBox1", ""},
-    {"Label12", Is::Label, "GroupBox1", "CFM"},
-    {"Label13", Is::Label, "GroupBox1", "m³/h"},
-    {"Label14", Is::Label, "GroupBox1", "="},
-    {"Button1", Is::Button, "GroupBox1", "="},
-    {"Label15", Is::Label, "GBOXrating", "+"},
-    {"COBcputyp", Is::Combo, "GBOXcpu", ""},
-    {"Label16", Is::Label, "GBOXcpu", "CPU type"},
-    {"EDITabwaerme", Is::Output, "GBOXcpu", ""},
-    {"Label17", Is::Label, "GBOXcpu", "CORE voltage"},
-    {"EDITvcore", Is::Input, "GBOXcpu", ""},
-    {"Label19", Is::Label, "GBOXcpu", "Volt"},
-    {"Label20", Is::Label, nullptr, nullptr},
-    {"Label21", Is::Label, "GBOXcpu", "Dissipation"},
-    {"Label18", Is::Label, "GBOXcpu", "Power"},
-};
-
-// The text a control shows, whatever its kind.
-QString TextOf(QWidget* control)
-{
-    if (auto* field = qobject_cast<QLineEdit*>(control))
-        return field->text();
-    if (auto* box = qobject_cast<QComboBox*>(control))
-        return box->currentText();
-    if (auto* button = qobject_cast<QPushButton*>(control))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* group = qobject_cast<QGroupBox*>(control))
-        return group->title();
-    return QStringLiteral("<unknown kind>");
-}
 
 bool HasKind(QWidget* control, Is kind)
 {
@@ -114,7 +39,7 @@ TEST_F(InitialState, EveryControlHasItsNameKindParentAndText)
 {
     EXPECT_EQ(form().objectName(), "FRMzarkfeld");
     EXPECT_EQ(FRMzarkfeld, &form());
-    for (const Expected& expected : kControls) {
+    for (const ExpectedControl& expected : kExpectedLayout) {
         SCOPED_TRACE(expected.name);
         auto* control = form().findChild<QWidget*>(QString::fromUtf8(expected.name));
         ASSERT_NE(control, nullptr);
@@ -139,7 +64,7 @@ TEST_F(InitialState, EveryControlHasItsNameKindParentAndText)
                   form().GroupBox1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() +
                   form().GBOXrating->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() +
                   form().GBOXcpu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
-              std::size(kControls));
+              std::size(kExpectedLayout));
 }
 
 TEST_F(InitialState, CreditAndContactLinesNameNoPerson)
@@ -168,10 +93,7 @@ TEST_F(InitialState, ListsStartWithTheirItemsAndSelections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->objectName().toStdString());
-        QStringList items;
-        for (int i = 0; i < c.box->count(); ++i)
-            items << c.box->itemText(i);
-        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(ItemsOf(c.box), c.items);
         EXPECT_EQ(c.box->currentIndex(), c.index);
         EXPECT_EQ(c.box->currentText(), c.text);
         EXPECT_TRUE(c.box->isEditable());

@@ -12,6 +12,7 @@
 
 #include <map>
 
+#include "expected_layout.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
@@ -19,74 +20,7 @@ namespace {
 
 using Layout = WindowTest;
 
-// ---- Rectangles and fonts, as the window was laid out.
-
-enum Font : char {
-    W11,   // the window's face: 11 px
-    W11B,  // 11 px bold
-    W16,   // 16 px
-    W16B,  // 16 px bold
-    S9,    // the contact line's small face, 9 px
-};
-
-struct Placed {
-    const char* name;
-    const char* parent;  // nullptr: the window
-    QRect rect;
-    Font font;
-};
-
-const Placed kPlaced[] = {
-    {"GBOXram", nullptr, {8, 8, 281, 73}, W11},
-    {"EDITns", "GBOXram", {8, 16, 25, 21}, W11},
-    {"Label1", "GBOXram", {32, 16, 17, 20}, W16},
-    {"COBram", "GBOXram", {112, 16, 49, 21}, W11},
-    {"BTNumrechnen", "GBOXram", {232, 16, 41, 25}, W16B},
-    {"EDITnsmhz", "GBOXram", {8, 40, 49, 21}, W11B},
-    {"Label2", "GBOXram", {56, 40, 33, 20}, W16},
-    {"EDITmhz1", "GBOXram", {112, 40, 49, 21}, W11B},
-    {"Label3", "GBOXram", {160, 40, 70, 20}, W16},
-    {"GroupBox1", nullptr, {8, 88, 281, 49}, W11},
-    {"EDITcfm", "GroupBox1", {8, 16, 49, 21}, W11},
-    {"Label12", "GroupBox1", {56, 16, 34, 20}, W16},
-    {"Label14", "GroupBox1", {104, 16, 11, 20}, W16B},
-    {"EDITmmmh", "GroupBox1", {128, 16, 49, 21}, W11},
-    {"Label13", "GroupBox1", {176, 16, 31, 20}, W16},
-    {"Button1", "GroupBox1", {232, 16, 41, 25}, W16B},
-    {"GBOXrating", nullptr, {8, 144, 281, 73}, W11},
-    {"LBLmhz", "GBOXrating", {8, 16, 51, 13}, W11},
-    {"EDITmhz", "GBOXrating", {112, 16, 41, 21}, W11},
-    {"Label11", "GBOXrating", {152, 16, 33, 20}, W16},
-    {"BTNrating", "GBOXrating", {232, 16, 41, 25}, W16B},
-    {"LBLrating", "GBOXrating", {8, 40, 34, 13}, W11},
-    {"EDITrating", "GBOXrating", {112, 40, 41, 21}, W11},
-    {"Label15", "GBOXrating", {152, 40, 9, 20}, W16},
-    {"GBOXcpu", nullptr, {8, 224, 281, 169}, W11},
-    {"LBLmulti", "GBOXcpu", {8, 16, 41, 13}, W11},
-    {"EDITmulti", "GBOXcpu", {96, 16, 33, 21}, W11},
-    {"BTNrechnen", "GBOXcpu", {232, 16, 41, 25}, W16B},
-    {"Label4", "GBOXcpu", {8, 40, 49, 13}, W11},
-    {"COBfsb", "GBOXcpu", {96, 40, 65, 21}, W11},
-    {"Label6", "GBOXcpu", {168, 40, 33, 20}, W16},
-    {"Label16", "GBOXcpu", {8, 64, 45, 13}, W11},
-    {"COBcputyp", "GBOXcpu", {96, 64, 137, 21}, W11},
-    {"Label17", "GBOXcpu", {8, 88, 68, 13}, W11},
-    {"EDITvcore", "GBOXcpu", {96, 88, 49, 21}, W11},
-    {"Label19", "GBOXcpu", {152, 88, 28, 20}, W16},
-    {"Label18", "GBOXcpu", {224, 104, 30, 13}, W11},
-    {"Label5", "GBOXcpu", {8, 120, 25, 13}, W11},
-    {"Label8", "GBOXcpu", {80, 120, 25, 13}, W11},
-    {"Label7", "GBOXcpu", {152, 120, 20, 13}, W11},
-    {"Label21", "GBOXcpu", {224, 120, 51, 13}, W11},
-    {"EDITcpu", "GBOXcpu", {8, 136, 49, 21}, W11B},
-    {"EDITagp", "GBOXcpu", {80, 136, 49, 21}, W11B},
-    {"EDITpci", "GBOXcpu", {152, 136, 49, 21}, W11B},
-    {"EDITabwaerme", "GBOXcpu", {224, 136, 49, 21}, W11B},
-    {"Label9", nullptr, {8, 400, 83, 13}, W11},
-    {"BTNhalt", nullptr, {114, 400, 69, 27}, W11},
-    {"Label10", nullptr, {232, 400, 56, 13}, W11},
-    {"Label20", nullptr, {8, 416, 55, 12}, S9},
-};
+// ---- Rectangles and fonts, as the window was laid out (expected_layout.h).
 
 FontSpec SpecOf(Font font)
 {
@@ -108,7 +42,7 @@ FontSpec SpecOf(Font font)
 TEST_F(Layout, EveryControlSitsInItsRectangleWithItsFont)
 {
     const LayoutScale scale = form().layoutScale();
-    for (const Placed& placed : kPlaced) {
+    for (const ExpectedControl& placed : kExpectedLayout) {
         SCOPED_TRACE(placed.name);
         auto* control = form().findChild<QWidget*>(QString::fromUtf8(placed.name));
         ASSERT_NE(control, nullptr);

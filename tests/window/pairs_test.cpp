@@ -1,61 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The paired converters: airflow CFM <-> m³/h and clock MHz <-> rating.
+// The paired converters: airflow CFM <-> m³/h and clock MHz <-> rating,
+// driven with the cases the calc tests run (pair_cases.h) through the
+// window's own table of the pairs' fields.
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "mervolt/main/pairs.h"
+#include "pair_cases.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
 namespace {
 
-using Pairs = WindowTest;
+using namespace mervolt::cases;
 
-struct Pair {
-    const char* name;
-    Edit* TFRMzarkfeld::*field;
-    Edit* TFRMzarkfeld::*partner;
-};
+// The row of the window's pair table that makes a conversion.
+const PairField& RowOf(calc::Conversion direction)
+{
+    for (const PairField& row : kPairFields)
+        if (row.conversion == direction)
+            return row;
+    throw std::logic_error("no field converts this way");
+}
 
-const Pair kDirections[] = {
-    {"CFM to m³/h", &TFRMzarkfeld::EDITcfm, &TFRMzarkfeld::EDITmmmh},
-    {"m³/h to CFM", &TFRMzarkfeld::EDITmmmh, &TFRMzarkfeld::EDITcfm},
-    {"MHz to rating", &TFRMzarkfeld::EDITmhz, &TFRMzarkfeld::EDITrating},
-    {"rating to MHz", &TFRMzarkfeld::EDITrating, &TFRMzarkfeld::EDITmhz},
+std::string NameOf(const PairField& row, const TFRMzarkfeld& form)
+{
+    return (form.*row.field)->objectName().toStdString() + " to " + (form.*row.partner)->objectName().toStdString();
+}
+
+class Pairs : public WindowTest {
+protected:
+    // Clicks into the case's field under the locale of its separator, types
+    // its text and leaves the field, the partner showing "kept": the partner
+    // shows what the case writes, or keeps its text. A failure is reported.
+    void run(const PairCase& c, const std::function<void(const PairField&)>& leave)
+    {
+        const PairField& row = RowOf(c.direction);
+        SCOPED_TRACE(NameOf(row, form()) + ": " + c.text);
+        ChangeLocaleFor(c.separator);
+        Edit* const field = form().*row.field;
+        Edit* const partner = form().*row.partner;
+        click(field);
+        type(field, QString::fromUtf8(c.text));
+        partner->setText(QStringLiteral("kept"));
+        if (c.expected.failure) {
+            const Report report = expectReport([&] { leave(row); });
+            EXPECT_EQ(report.text.toStdString(), ReportTextOf(*c.expected.failure));
+        } else {
+            leave(row);
+        }
+        EXPECT_EQ(partner->text().toStdString(), c.expected.partner ? c.expected.partner : "kept");
+        EXPECT_EQ(field->text().toStdString(), c.text);
+        partner->clear();  // the focus may stand in it: leaving it empty converts nothing
+    }
 };
 
 TEST_F(Pairs, LeavingAFieldWritesTheConvertedValueIntoItsPartner)
 {
-    struct Case {
-        int direction;  // into kDirections
-        const char* typed;
-        const char* converted;
-    };
-    const Case cases[] = {
-        {0, "10", "17"},     {0, "100", "170"},    {0, "1", "1.7"},      {0, "35", "59.5"},
-        {0, "0.25", "0.42"}, {0, "0.05", "0.08"},  {0, "0.75", "1.28"},  {0, "-2", "-3.4"},
-        {1, "17", "10"},     {1, "100", "58.82"},  {1, "1", "0.59"},
-        {2, "1333", "1500"}, {2, "1800", "2200"},  {2, "1801", "2202"},  {2, "1802", "2204"},
-        {2, "2000", "2500"}, {2, "1332", "-"},
-        {3, "1500", "1333"}, {3, "2200", "1800"},  {3, "2400", "1933"},  {3, "1499", "-"},
-    };
-    for (const Case& c : cases) {
-        const Pair& pair = kDirections[c.direction];
-        SCOPED_TRACE(std::string(pair.name) + ": " + c.typed);
-        Edit* const field = form().*pair.field;
-        click(field);
-        type(field, QString::fromUtf8(c.typed));
-        click(c.direction < 2 ? form().Button1 : form().BTNrating);
-        EXPECT_EQ((form().*pair.partner)->text().toStdString(), c.converted);
-        EXPECT_EQ(field->text().toStdString(), c.typed);
-    }
+    for (const PairCase& c : kPairCases)
+        if (!c.expected.failure)
+            run(c, [&](const PairField& row) { click(form().*row.button); });
 }
 
 TEST_F(Pairs, AClickMarksTheActiveFieldAndLiftsThePartnersLimitForGood)
 {
-    for (const Pair& pair : kDirections) {
-        SCOPED_TRACE(pair.name);
-        Edit* const field = form().*pair.field;
-        Edit* const partner = form().*pair.partner;
+    for (const PairField& row : kPairFields) {
+        SCOPED_TRACE(NameOf(row, form()));
+        Edit* const field = form().*row.field;
+        Edit* const partner = form().*row.partner;
         field->setText(QStringLiteral("12"));
         partner->setText(QStringLiteral("34"));
         click(field);
@@ -101,13 +117,13 @@ TEST_F(Pairs, ADashReadBackIsMalformedAndLeavesThePartner)
 
 TEST_F(Pairs, ClickingStraightIntoThePartnerWipesTheResult)
 {
-    for (const Pair& pair : kDirections) {
-        SCOPED_TRACE(pair.name);
-        click(form().*pair.field);
-        type(form().*pair.field, QStringLiteral("1800"));
-        click(form().*pair.partner);
-        EXPECT_EQ((form().*pair.field)->text(), "");
-        EXPECT_EQ((form().*pair.partner)->text(), "");
+    for (const PairField& row : kPairFields) {
+        SCOPED_TRACE(NameOf(row, form()));
+        click(form().*row.field);
+        type(form().*row.field, QStringLiteral("1800"));
+        click(form().*row.partner);
+        EXPECT_EQ((form().*row.field)->text(), "");
+        EXPECT_EQ((form().*row.partner)->text(), "");
     }
 }
 
@@ -124,33 +140,11 @@ TEST_F(Pairs, AnEmptyFieldLeavesItsPartnerButBlanksAreRead)
     EXPECT_EQ(report.text, "' ' ist kein gültiger Gleitkommawert.");
 }
 
-TEST_F(Pairs, OutOfRangeValuesAreReportedAndThePartnerKeepsItsText)
+TEST_F(Pairs, AFailureIsReportedAndThePartnerKeepsItsText)
 {
-    struct Case {
-        int direction;
-        const char* typed;
-        const char* report;
-    };
-    const Case cases[] = {
-        {0, "1e4932", "Gleitkommaüberlauf."},
-        {1, "1e4932", "Gleitkommaüberlauf."},
-        {2, "1e4932", "Gleitkommaüberlauf."},
-        {3, "1e4932", "Ungültige Gleitkommaoperation."},
-        {0, "9e99", "Ungültige Gleitkommaoperation."},
-        {1, "9e99", "Ungültige Gleitkommaoperation."},
-        {2, "9e99", "Ungültige Gleitkommaoperation."},
-        {3, "9e99", "Ungültige Gleitkommaoperation."},
-    };
-    for (const Case& c : cases) {
-        const Pair& pair = kDirections[c.direction];
-        SCOPED_TRACE(std::string(pair.name) + ": " + c.typed);
-        click(form().*pair.field);
-        type(form().*pair.field, QString::fromUtf8(c.typed));
-        (form().*pair.partner)->setText(QStringLiteral("kept"));
-        const Report report = expectReport([&] { tab(); });
-        EXPECT_EQ(report.text.toStdString(), c.report);
-        EXPECT_EQ((form().*pair.partner)->text(), "kept");
-    }
+    for (const PairCase& c : kPairCases)
+        if (c.expected.failure)
+            run(c, [](const PairField&) { tab(); });
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(DecimalSeparatorTest, IsTheLocalesOneCharacterDecimalPointElseAFullStop)
 
 TEST_F(DecimalSeparatorTest, AGermanLocaleReadsAndWritesCommas)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QLocale::setDefault(GermanLocale());
     TFRMzarkfeld german;  // takes the separator at start
     german.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&german));
@@ -103,9 +103,7 @@ TEST_F(DecimalSeparatorTest, IsTakenAgainWhenTheApplicationHearsOfALocaleChange)
     click(form().BTNumrechnen);
     EXPECT_EQ(form().EDITnsmhz->text(), "400");
 
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    ChangeLocale(GermanLocale());
     const Report report = expectReport([&] { click(form().BTNumrechnen); });
     EXPECT_EQ(report.text, "'2.5' ist kein gültiger Gleitkommawert.");
 
@@ -113,9 +111,7 @@ TEST_F(DecimalSeparatorTest, IsTakenAgainWhenTheApplicationHearsOfALocaleChange)
     click(form().BTNumrechnen);
     EXPECT_EQ(form().EDITnsmhz->text(), "142,86");
 
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    ChangeLocale(EnglishLocale());
     click(form().BTNumrechnen);
     EXPECT_EQ(form().EDITnsmhz->text(), "142.86");
 }

@@ -7,13 +7,14 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "locales.h"
 #include "mervolt/main/toolkit.h"
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(mervolt::main::testing::EnglishLocale());
     QApplication application(argc, argv);
     mervolt::main::UseLayoutStyle();
     ::testing::InitGoogleTest(&argc, argv);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "locales.h"
 #include "mervolt/main/frmzarkfeld.h"
 
 namespace mervolt::main::testing {
@@ -40,11 +41,9 @@ protected:
     TFRMzarkfeld& form() { return *form_; }
 
     // The locale the window is created under; English unless a test's
-    // fixture says otherwise.
+    // fixture says otherwise. ChangeLocale (locales.h) changes it while the
+    // window runs.
     virtual QLocale startLocale() const;
-    // Changes the user's locale while the window runs, as a settings change
-    // does: the application is told, and the window takes the new separator.
-    static void changeLocale(const QLocale& locale);
 
     // ---- The user's hands.
 

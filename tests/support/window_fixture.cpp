@@ -12,14 +12,7 @@ namespace mervolt::main::testing {
 
 QLocale WindowTest::startLocale() const
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-void WindowTest::changeLocale(const QLocale& locale)
-{
-    QLocale::setDefault(locale);
-    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
-    QCoreApplication::processEvents();
+    return EnglishLocale();
 }
 
 void WindowTest::SetUp()
@@ -42,7 +35,7 @@ void WindowTest::SetUp()
 void WindowTest::TearDown()
 {
     form_.reset();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(EnglishLocale());
     TakeDecimalSeparator();
     guard_.stop();
     closeModalBoxes();
