@@ -246,7 +246,7 @@ void TFRMzarkfeld::createControls()
             timer->start();
         row.bind(*this, timer);
     }
-    arrangeTabOrder(places);
+    arrangeTabOrder(std::move(places));
 }
 
 void TFRMzarkfeld::arrangeTabOrder(std::vector<TabPlace> places)
