@@ -15,61 +15,14 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <iterator>
 
 #include "mervolt/main/controls.h"
 
 namespace mervolt::main {
 
-// ---- The fields a calculation writes, as they are announced ----------------------
-
-struct AnnouncedField {
-    const char* control;  // objectName
-    const char* phrase;   // %1: the field's text
-    bool output;          // a result field: announced whenever it holds a text
-};
-
 namespace {
 
-// In the order the window shows them.
-const AnnouncedField kFields[] = {
-    {"EDITnsmhz", "Memory clock %1 MHz", true},
-    {"EDITmhz1", "effective %1 MHz", true},
-    {"EDITcfm", "%1 cubic feet per minute", false},
-    {"EDITmmmh", "%1 cubic metres per hour", false},
-    {"EDITmhz", "processor clock %1 MHz", false},
-    {"EDITrating", "performance rating %1", false},
-    {"EDITmulti", "multiplier %1", false},
-    {"EDITvcore", "core voltage %1 volts", false},
-    {"EDITcpu", "Core clock %1 MHz", true},
-    {"EDITagp", "AGP %1 MHz", true},
-    {"EDITpci", "PCI %1 MHz", true},
-    {"EDITabwaerme", "power dissipation %1", true},  // the text carries its unit
-};
-
-// The control or timer whose event runs a calculation, and the fields that
-// calculation writes.
-struct Calculation {
-    const char* trigger;
-    std::initializer_list<const char*> fields;
-};
-
-const Calculation kCalculations[] = {
-    {"BTNumrechnen", {"EDITnsmhz", "EDITmhz1"}},
-    {"EDITcfm", {"EDITmmmh"}},
-    {"EDITmmmh", {"EDITcfm"}},
-    {"EDITmhz", {"EDITrating"}},
-    {"EDITrating", {"EDITmhz"}},
-    {"BTNrechnen", {"EDITmulti", "EDITcpu", "EDITagp", "EDITpci", "EDITabwaerme"}},
-    {"COBcputyp", {"EDITvcore"}},
-};
-
 const QString kAnnouncerName = QStringLiteral("mervolt_announcer");
-
-QLineEdit* FieldOf(QWidget& window, const AnnouncedField& field)
-{
-    return window.findChild<QLineEdit*>(QString::fromUtf8(field.control));
-}
 
 // Drops the interface Qt keeps for the object, which it may have made while
 // the object was being built (asking for it makes one if there was none,
@@ -558,22 +511,20 @@ void ExposeReportLanguage(QWidget& box)
 
 // ---- Announcing a calculation ------------------------------------------------------------
 
-CalculationAnnouncement::CalculationAnnouncement(QWidget& window, const QObject* trigger)
+CalculationAnnouncement::CalculationAnnouncement(QWidget& window)
 {
-    if (!QAccessible::isActive() || !trigger)
+    if (QAccessible::isActive())
+        window_ = &window;
+}
+
+void CalculationAnnouncement::writing(const QLineEdit& field, const AnnouncedField& how)
+{
+    if (!window_)
         return;
-    const auto calculation = std::find_if(std::begin(kCalculations), std::end(kCalculations),
-                                          [trigger](const Calculation& row) {
-                                              return trigger->objectName() == QLatin1String(row.trigger);
-                                          });
-    if (calculation == std::end(kCalculations))
-        return;
-    window_ = &window;
-    for (const AnnouncedField& field : kFields)
-        for (const char* name : calculation->fields)
-            if (qstrcmp(field.control, name) == 0)
-                if (const QLineEdit* edit = FieldOf(window, field))
-                    before_.emplace_back(&field, edit->text());
+    const bool noted = std::any_of(written_.begin(), written_.end(),
+                                   [&field](const Written& written) { return written.field == &field; });
+    if (!noted)
+        written_.push_back({&field, &how, field.text()});
 }
 
 void CalculationAnnouncement::announce()
@@ -582,12 +533,12 @@ void CalculationAnnouncement::announce()
         return;
     QStringList parts;
     const QWidget* focus = QApplication::focusWidget();
-    for (const auto& [field, text] : before_) {
-        const QLineEdit* edit = FieldOf(*window_, *field);
-        if (!edit || edit == focus || edit->text().isEmpty())
+    for (const Written& written : written_) {
+        const QLineEdit* field = written.field;
+        if (!field || field == focus || field->text().isEmpty())
             continue;
-        if (field->output || edit->text() != text)
-            parts << QString::fromUtf8(field->phrase).arg(edit->text());
+        if (written.how->result || field->text() != written.before)
+            parts << written.how->phrase.arg(field->text());
     }
     if (parts.isEmpty())
         return;

@@ -54,12 +54,21 @@ std::string TextOf(const QComboBox* box)
     return box->currentText().toStdString();
 }
 
-// Writes a calculator's text into its field, where there is one.
-void Show(QLineEdit* field, const calc::Text& text)
-{
-    if (text)
-        field->setText(QString::fromStdString(*text));
-}
+// While a handler runs, the window's writes are noted for its announcement.
+class NotingWrites {
+public:
+    NotingWrites(CalculationAnnouncement*& slot, CalculationAnnouncement& results)
+        : slot_(slot), outer_(std::exchange(slot, &results))
+    {
+    }
+    ~NotingWrites() { slot_ = outer_; }
+    NotingWrites(const NotingWrites&) = delete;
+    NotingWrites& operator=(const NotingWrites&) = delete;
+
+private:
+    CalculationAnnouncement*& slot_;
+    CalculationAnnouncement* outer_;
+};
 
 }  // namespace
 
@@ -221,6 +230,9 @@ void TFRMzarkfeld::createControls()
         control->setFont(FontOf(scale_(row.font)));
         if (row.accessibleName)
             control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        if (row.announcedAs)
+            announced_.emplace(static_cast<QLineEdit*>(control),
+                               AnnouncedField{QString::fromUtf8(row.announcedAs), row.kind == Kind::Output});
         switch (row.kind) {
         case Kind::GroupBox:
             groups.emplace(row.name, Group{control, row.tab});
@@ -430,9 +442,12 @@ void TFRMzarkfeld::endProgram()
 bool TFRMzarkfeld::run(Handler handler, QObject* sender)
 {
     std::string message;
-    CalculationAnnouncement results(*this, sender);
+    CalculationAnnouncement results(*this);
     try {
-        (this->*handler)(sender);
+        {
+            const NotingWrites noting(results_, results);
+            (this->*handler)(sender);
+        }
         results.announce();
         return true;
     } catch (const calc::Exception& failure) {
@@ -450,14 +465,28 @@ void TFRMzarkfeld::runExit(Handler handler, QObject* sender, Qt::FocusReason rea
         spentPress_->spend(focus);
 }
 
+// Writes a calculator's text into its field, where there is one.
+void TFRMzarkfeld::writeResult(QLineEdit* field, const calc::Text& text)
+{
+    if (text)
+        writeResult(field, QString::fromStdString(*text));
+}
+
+void TFRMzarkfeld::writeResult(QLineEdit* field, const QString& text)
+{
+    if (const auto announced = announced_.find(field); results_ && announced != announced_.end())
+        results_->writing(*field, announced->second);
+    field->setText(text);
+}
+
 // ---- Memory clock converter ---------------------------------------------------------
 
 void TFRMzarkfeld::BTNumrechnenClick(QObject*)
 {
     const calc::MemoryClockResult result =
         calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator());
-    Show(EDITnsmhz, result.clock);
-    Show(EDITmhz1, result.effective);
+    writeResult(EDITnsmhz, result.clock);
+    writeResult(EDITmhz1, result.effective);
     calc::Raise(result.failure);
 }
 
@@ -475,13 +504,13 @@ void TFRMzarkfeld::BTNrechnenClick(QObject*)
                                                      .coreVoltage = coreVoltage,
                                                      .powerFactor = powerfactor},
                                                     DecimalSeparator());
-    Show(EDITmulti, result.multiplier);
-    Show(EDITcpu, result.coreClock);
-    Show(EDITagp, result.agpClock);
-    Show(EDITpci, result.pciClock);
+    writeResult(EDITmulti, result.multiplier);
+    writeResult(EDITcpu, result.coreClock);
+    writeResult(EDITagp, result.agpClock);
+    writeResult(EDITpci, result.pciClock);
     if (result.coreVoltage)
         vcore = *result.coreVoltage;
-    Show(EDITabwaerme, result.power);
+    writeResult(EDITabwaerme, result.power);
     calc::Raise(result.failure);
 }
 
@@ -507,7 +536,7 @@ void TFRMzarkfeld::applyCpuPreset()
     if (const auto preset = calc::CpuPresetFor(COBcputyp->currentIndex())) {
         vcore = preset->coreVoltage;
         powerfactor = preset->powerFactor;
-        EDITvcore->setText(QString::fromStdString(calc::VoltageText(vcore, DecimalSeparator())));
+        writeResult(EDITvcore, calc::VoltageText(vcore, DecimalSeparator()));
     }
 }
 
@@ -533,7 +562,7 @@ void TFRMzarkfeld::activatePair(const PairField& pair)
 void TFRMzarkfeld::convertPair(const PairField& pair)
 {
     const calc::PairResult result = calc::ConvertPair(pair.conversion, TextOf(this->*pair.field), DecimalSeparator());
-    Show(this->*pair.partner, result.partner);
+    writeResult(this->*pair.partner, result.partner);
     calc::Raise(result.failure);
 }
 

@@ -10,12 +10,12 @@
 // QAccessible::isActive() is false.
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
-#include <utility>
 #include <vector>
 
-class QObject;
 class QWidget;
 
 namespace mervolt::main {
@@ -31,17 +31,23 @@ void SetUpAccessibility(QWidget& window);
 // buttons stay as they are. Called before the box is shown.
 void ExposeReportLanguage(QWidget& box);
 
-struct AnnouncedField;
+// How a field's text is announced after a calculation wrote it: its words
+// with %1 for the text (the control table's "announced as"), and whether it
+// is a result field, announced whenever it holds a text.
+struct AnnouncedField {
+    QString phrase;
+    bool result;
+};
 
-// Notes the result fields of the calculation `trigger` (the control or
-// timer whose event runs it) as they stand before it runs; announce() then
-// tells a screen reader, once, what the calculation wrote, in
-// the order the window shows the fields: each output field that holds a
-// text, and each other field of the calculation whose text changed, named
-// with its unit ("Memory clock 166.67 MHz, effective 333.34 MHz"). A field
-// that has the focus is left out: the screen reader reads it with its name
-// as the focus arrives. A calculation that fails is not announced: the
-// error report speaks for it.
+// What one calculation wrote, as a screen reader is told it: the window
+// notes each field the calculation writes, before the text goes in; after
+// the calculation, announce() tells a screen reader, once, in the order the
+// fields were written (the order the window shows them): each result field
+// that holds a text, and each other field whose text changed, named with its
+// unit ("Memory clock 166.67 MHz, effective 333.34 MHz"). A field that has
+// the focus is left out: the screen reader reads it with its name as the
+// focus arrives. A calculation that fails is not announced: the error report
+// speaks for it.
 //
 // With Qt 6.8 and later this is a polite announcement. Before, Qt's bridge
 // has none, and a changed name or description reaches a client with the
@@ -50,15 +56,22 @@ struct AnnouncedField;
 // screen reader presents wherever the focus is (Orca: "notification ...").
 class CalculationAnnouncement {
 public:
-    CalculationAnnouncement(QWidget& window, const QObject* trigger);
+    explicit CalculationAnnouncement(QWidget& window);
     CalculationAnnouncement(const CalculationAnnouncement&) = delete;
     CalculationAnnouncement& operator=(const CalculationAnnouncement&) = delete;
 
+    // Called just before the calculation writes `field`.
+    void writing(const QLineEdit& field, const AnnouncedField& how);
     void announce();
 
 private:
+    struct Written {
+        QPointer<const QLineEdit> field;
+        const AnnouncedField* how;
+        QString before;
+    };
     QWidget* window_ = nullptr;  // null while no client listens
-    std::vector<std::pair<const AnnouncedField*, QString>> before_;
+    std::vector<Written> written_;
 };
 
 // A control that receives the focus while a handler of the control losing

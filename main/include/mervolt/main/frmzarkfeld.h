@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "mervolt/calc/calculators.h"
+#include "mervolt/main/accessibility.h"
 #include "mervolt/main/controls.h"
 #include "mervolt/main/layout.h"
 
@@ -180,11 +181,20 @@ private:
     // The chosen processor type's voltage and coefficient, the voltage shown.
     void applyCpuPreset();
 
+    // Writes a calculation's text into a field (an empty optional: none),
+    // noting it for the calculation's announcement.
+    void writeResult(QLineEdit* field, const calc::Text& text);
+    void writeResult(QLineEdit* field, const QString& text);
+
     LayoutScale scale_;
     // Each parent's children in tab order, also those without a tab stop.
     std::map<QWidget*, std::vector<QWidget*>> groups_;
     // The combo boxes of number texts, with their rows.
     std::vector<std::pair<ComboBox*, const ControlSpec*>> numberBoxes_;
+    // How each field a calculation may write is announced, from its row.
+    std::map<const QLineEdit*, AnnouncedField> announced_;
+    // What the calculation running now wrote; null between calculations.
+    CalculationAnnouncement* results_ = nullptr;
     SpentPress* spentPress_ = nullptr;
     QObject* localeWatcher_ = nullptr;
     // Until the closing starts, the window is placed again whenever its outer

@@ -57,6 +57,10 @@ struct ControlSpec {
     // number, in which unit. nullptr: no name of its own (labels, group
     // boxes).
     const char* accessibleName;
+    // How a screen reader is told the field's text after a calculation wrote
+    // it: the field's words with %1 for the text ("Memory clock %1 MHz").
+    // nullptr: never announced.
+    const char* announcedAs;
 };
 
 struct TimerSpec {
