@@ -73,10 +73,30 @@ die() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+# A display that answers. Xvfb tells its number as soon as it listens, but
+# now and then a client that connects at once is refused ("could not
+# connect to display"), mostly while other checks start and end displays
+# too. That is the set-up failing, not the program: wait until the display
+# answers, and try a new one when it does not. -noreset: the probe's
+# leaving must not reset the server under the program.
+display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || return 1
+  for _ in $(seq 100); do
+    DISPLAY=":$(cat "$work/display")" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+for attempt in 1 2 3; do
+  display && break
+  stop "$xvfb_pid"
+  xvfb_pid=
+  [ "$attempt" -lt 3 ] || die "no X display answered: $(tail -3 "$work/xvfb.log")"
+done
 
 mkdir -m 700 "$work/home" "$work/runtime"
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
