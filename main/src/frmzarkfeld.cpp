@@ -55,17 +55,24 @@ std::string TextOf(const QComboBox* box)
 }
 
 // While a handler runs, the window's writes are noted for its announcement.
+// The window may be gone when the handler returns (the end of the closing
+// animation deletes it); then there is nothing to restore.
 class NotingWrites {
 public:
-    NotingWrites(CalculationAnnouncement*& slot, CalculationAnnouncement& results)
-        : slot_(slot), outer_(std::exchange(slot, &results))
+    NotingWrites(QWidget& window, CalculationAnnouncement*& slot, CalculationAnnouncement& results)
+        : window_(&window), slot_(slot), outer_(std::exchange(slot, &results))
     {
     }
-    ~NotingWrites() { slot_ = outer_; }
+    ~NotingWrites()
+    {
+        if (window_)
+            slot_ = outer_;
+    }
     NotingWrites(const NotingWrites&) = delete;
     NotingWrites& operator=(const NotingWrites&) = delete;
 
 private:
+    QPointer<QWidget> window_;
     CalculationAnnouncement*& slot_;
     CalculationAnnouncement* outer_;
 };
@@ -445,7 +452,7 @@ bool TFRMzarkfeld::run(Handler handler, QObject* sender)
     CalculationAnnouncement results(*this);
     try {
         {
-            const NotingWrites noting(results_, results);
+            const NotingWrites noting(*this, results_, results);
             (this->*handler)(sender);
         }
         results.announce();

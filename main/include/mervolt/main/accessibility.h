@@ -70,7 +70,7 @@ private:
         const AnnouncedField* how;
         QString before;
     };
-    QWidget* window_ = nullptr;  // null while no client listens
+    QPointer<QWidget> window_;  // null while no client listens, or once the window is gone
     std::vector<Written> written_;
 };
 
