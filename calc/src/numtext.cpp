@@ -404,7 +404,7 @@ private:
 // Fixed notation for -3 <= X <= 15, scientific with "E" otherwise.
 std::string layOut(bool negative, Decimal d, char separator)
 {
-    char digits[15];
+    char digits[15] = {};
     for (int i = d.count - 1; i >= 0; --i) {
         digits[i] = static_cast<char>('0' + d.digits % 10);
         d.digits /= 10;
