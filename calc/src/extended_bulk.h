@@ -28,6 +28,10 @@ using Factors = std::span<const Extended* const>;
 // Throws EOverflow as the operators do.
 Extended scaleInteger(bool negative, std::uint64_t integer, Factors factors, bool divide);
 
+// value multiplied (divided) by each factor in turn, each step rounded: the
+// same as value * f1 * f2 … Throws EOverflow as the operators do.
+Extended scaleValue(Extended value, Factors factors, bool divide);
+
 // value multiplied (divided) by each factor in turn, then rounded to an
 // integer: the same as (value * f1 * f2 …).round(), failures included.
 std::int64_t roundScaled(Extended value, Factors factors, bool divide);

@@ -22,6 +22,8 @@ Extended scaleInteger(bool negative, std::uint64_t integer, Factors factors, boo
     return applyAll(Extended::fromParts(negative, integer, 0), factors, divide);
 }
 
+Extended scaleValue(Extended value, Factors factors, bool divide) { return applyAll(value, factors, divide); }
+
 std::int64_t roundScaled(Extended value, Factors factors, bool divide)
 {
     return applyAll(value, factors, divide).round();

@@ -207,6 +207,11 @@ Extended scaleInteger(bool negative, std::uint64_t integer, Factors factors, boo
     return checked(applyAll(negative ? -value : value, factors, divide));
 }
 
+Extended scaleValue(Extended value, Factors factors, bool divide)
+{
+    return checked(applyAll(native(value), factors, divide));
+}
+
 std::int64_t roundScaled(Extended value, Factors factors, bool divide)
 {
     return roundToInteger(finite(applyAll(native(value), factors, divide)));

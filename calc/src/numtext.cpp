@@ -263,11 +263,8 @@ Extended valueOf(const NumberText& number)
         return Extended::fromParts(number.negative, 0, 0);
     if (!digits.rounded)
         return scaledInteger(number.negative, digits.exact, scale);
-    Extended value = number.negative ? -*digits.rounded : *digits.rounded;
     const PowerSteps steps(scale);
-    for (const Extended* power : steps.factors())
-        value = steps.divide() ? value / *power : value * *power;
-    return value;
+    return detail::scaleValue(number.negative ? -*digits.rounded : *digits.rounded, steps.factors(), steps.divide());
 }
 
 // The shape most texts have, read in one pass: an optional "-", then up to

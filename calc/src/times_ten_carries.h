@@ -15,14 +15,17 @@
 // keeps. And which r1 … rK apply depends on s through K thresholds: for the
 // significands between two of them the pattern is the same. So the carry is
 // a table, one row per pattern, and a block of K steps is a few compares, a
-// shift, a multiply, a look-up and an add.
+// shift, a multiply, a look-up and an add. In a long row of blocks, the row
+// of each block is found two blocks ahead from the runs of 3K steps
+// (RunBuckets), so that a block waits only for the carry of the one before.
 //
 // Why it is exact: every step is the rounding of integer_rounding.h applied
 // to the exact 5s, and the tables are built by running those very steps
 // (timesFiveRounded) at compile time, over every low-bit pattern of every
-// run; the build stops if a run, a carry or a next run is not what the
-// method assumes. The reading tests compare the result with one rounded
-// multiply per step around every threshold and on random values.
+// run; the build stops if a run, a carry or a run two blocks on is not what
+// the method assumes. The reading tests compare the result with one rounded
+// multiply per step around every threshold (of 4, 8 and 12 steps) and on
+// random values.
 #pragma once
 
 #include <array>
@@ -152,44 +155,30 @@ constexpr std::size_t firstRunLosingMore(const Block<K>& block)
     return run;
 }
 
-// Where the run of the next block lies, for the significands of one run:
-// from the run base on, one further for each start passed. The runs of K
-// steps that follow the significands of one run are consecutive, which the
-// runs of 2K steps tell.
-struct NextRun {
-    std::size_t base = 0;
-    std::array<std::uint64_t, 2> from{UINT64_MAX, UINT64_MAX};
+// The rows of carries of a run of blocks, found ahead. A block needs the
+// run of its significand, which is known only when the block before has
+// added its carry; looked up then, each block would wait for two loads in
+// turn. Instead the run of the block two places further on is found from
+// the significand before this one: it is the run of the last K of 3K
+// steps, and the runs of 3K steps start at a few significands only, far
+// apart. The top bits of s name a bucket that holds at most one start where
+// that last run changes: the run is the one below that start or the one
+// from it on, one compare. So a block's row is ready two blocks early, and
+// a block waits only for the carry of the one before.
+//
+// Each bucket gives the row of carries and the bits dropped, once for the
+// significands below the start in the bucket and once for those from it on
+// (where the bucket holds no start, both are the same and the start is
+// past every significand). The fields lie in arrays of their own, so that
+// each is one load at the bucket's number.
+template <std::size_t Buckets>
+struct RunBuckets {
+    std::array<std::uint64_t, Buckets> from{};
+    std::array<const std::uint16_t*, Buckets> carriesBelow{};
+    std::array<const std::uint16_t*, Buckets> carriesFrom{};
+    std::array<std::int64_t, Buckets> lostBelow{};
+    std::array<std::int64_t, Buckets> lostFrom{};
 };
-
-template <int K>
-constexpr std::array<NextRun, Block<K>::kRuns> nextRuns(const Block<K>& once)
-{
-    const Block<2 * K> twice = findRuns<2 * K>();
-    auto runWithPattern = [&](unsigned pattern) {
-        for (std::size_t run = 0; run < once.pattern.size(); ++run)
-            if (once.pattern[run] == pattern)
-                return run;
-        throw "no run with this pattern";
-    };
-    std::array<NextRun, Block<K>::kRuns> result{};
-    for (std::size_t run = 0; run < once.pattern.size(); ++run) {
-        std::size_t parts = 0;
-        for (std::size_t j = 0; j < twice.pattern.size(); ++j) {
-            if ((twice.pattern[j] & ((1u << K) - 1)) != once.pattern[run])
-                continue;
-            const std::size_t next = runWithPattern(twice.pattern[j] >> K);
-            if (parts == 0) {
-                result[run].base = next;
-            } else {
-                if (parts > result[run].from.size() || next != result[run].base + parts)
-                    throw "the next runs are not consecutive";
-                result[run].from[parts - 1] = twice.first[j];
-            }
-            ++parts;
-        }
-    }
-    return result;
-}
 
 // K steps on a significand s (top bit set) and its exponent e.
 template <int K>
@@ -197,53 +186,131 @@ class StepBlock {
 public:
     static void apply(std::uint64_t& s, long& e)
     {
-        const std::size_t run = runOf(s, std::make_index_sequence<Block<K>::kRuns - 1>());
+        const std::size_t run = runOf(s);
         const int lost = kRuns.lost[0] + (s >= kRuns.first[kFirstRunLosingMore] ? 1 : 0);
         s = powerOfFive(K) * (s >> lost) + kCarries[run][s & kIndexMask];
         e += K + lost;
     }
 
-    // count blocks in a row. Each block needs the run of its significand,
-    // which would wait for the block before; here it comes from the run of
-    // the block before and two compares, while that block's carry is loaded.
+    // count blocks in a row, each block's row found two blocks ahead.
     static void applyRepeatedly(std::uint64_t& s, long& e, std::size_t count)
     {
         if (count == 0)
             return;
-        std::size_t run = runOf(s, std::make_index_sequence<Block<K>::kRuns - 1>());
-        for (; count > 0; --count) {
-            const NextRun& next = kNextRuns[run];
-            const std::size_t nextRun = next.base + (s >= next.from[0] ? 1 : 0) + (s >= next.from[1] ? 1 : 0);
-            const int lost = kRuns.lost[0] + (run >= kFirstRunLosingMore ? 1 : 0);
-            s = powerOfFive(K) * (s >> lost) + kCarries[run][s & kIndexMask];
-            e += K + lost;
-            run = nextRun;
+        Row third = rowTwoAhead(s);
+        apply(s, e);
+        Row next = rowOfRun(runOf(s));
+        for (--count; count > 0; --count) {
+            const Row row = next;
+            next = third;
+            third = rowTwoAhead(s);
+            s = powerOfFive(K) * (s >> row.lost) + row.carries[s & kIndexMask];
+            e += K + row.lost;
         }
     }
 
 private:
     static constexpr Block<K> kRuns = findRuns<K>();
+    static constexpr Block<3 * K> kThrice = findRuns<3 * K>();
     static constexpr int kIndexBits = maxLost(kRuns) + 1;
     static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
     static constexpr auto kCarries = carryTable<K, kIndexBits>(kRuns);
     static constexpr std::size_t kFirstRunLosingMore = firstRunLosingMore(kRuns);
-    static constexpr std::array<NextRun, Block<K>::kRuns> kNextRuns = nextRuns(kRuns);
+
+    struct Row {
+        const std::uint16_t* carries;
+        std::int64_t lost;
+    };
+
+    static constexpr Row rowOfRun(std::size_t run) { return {kCarries[run].data(), kRuns.lost[run]}; }
 
     // Which run s falls in: the number of run starts after the first that
     // it has reached, each compare on its own.
-    template <std::size_t... I>
-    static std::size_t runOf(std::uint64_t s, std::index_sequence<I...>)
+    static std::size_t runOf(std::uint64_t s)
     {
-        return (... + static_cast<std::size_t>(s >= kRuns.first[I + 1]));
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (... + static_cast<std::size_t>(s >= kRuns.first[I + 1]));
+        }(std::make_index_sequence<Block<K>::kRuns - 1>());
+    }
+
+    // 2^kBucketBits buckets from 2^63 on, each 2^kBucketShift wide: s
+    // shifted by kBucketShift is its bucket. The tables have room for the
+    // values below 2^63 too, which no significand reaches, so that the
+    // shift alone is the index.
+    static constexpr int kBucketBits = 6;
+    static constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+    static constexpr int kBucketShift = 63 - kBucketBits;
+
+    // The pattern of the third block from s on.
+    static constexpr unsigned thirdPattern(std::size_t runOfThrice) { return kThrice.pattern[runOfThrice] >> (2 * K); }
+
+    static constexpr Row rowWithPattern(unsigned pattern)
+    {
+        for (std::size_t run = 0; run < kRuns.pattern.size(); ++run)
+            if (kRuns.pattern[run] == pattern)
+                return rowOfRun(run);
+        throw "no run with this pattern";
+    }
+
+    static constexpr Row thirdRowOf(std::uint64_t s)
+    {
+        std::size_t run = 0;
+        while (run + 1 < kThrice.first.size() && s >= kThrice.first[run + 1])
+            ++run;
+        return rowWithPattern(thirdPattern(run));
+    }
+
+    static constexpr RunBuckets<2 * kBuckets> runBuckets()
+    {
+        RunBuckets<2 * kBuckets> result{};
+        for (std::size_t i = kBuckets; i < 2 * kBuckets; ++i) {
+            const std::uint64_t start = i << kBucketShift;
+            const std::uint64_t last = start + ((std::uint64_t{1} << kBucketShift) - 1);
+            result.from[i] = UINT64_MAX;
+            const Row below = thirdRowOf(start);
+            Row from = below;
+            for (std::size_t run = 1; run < kThrice.first.size(); ++run) {
+                const std::uint64_t first = kThrice.first[run];
+                if (first <= start || first > last || thirdPattern(run) == thirdPattern(run - 1))
+                    continue;
+                if (result.from[i] != UINT64_MAX)
+                    throw "two changes of the run in one bucket";
+                result.from[i] = first;
+                from = thirdRowOf(first);
+            }
+            result.carriesBelow[i] = below.carries;
+            result.lostBelow[i] = below.lost;
+            result.carriesFrom[i] = from.carries;
+            result.lostFrom[i] = from.lost;
+        }
+        return result;
+    }
+    static constexpr RunBuckets<2 * kBuckets> kTwoAhead = runBuckets();
+
+    // The row of the block two places after the one that starts at s.
+    static Row rowTwoAhead(std::uint64_t s)
+    {
+        const std::size_t bucket = s >> kBucketShift;
+        Row row{kTwoAhead.carriesBelow[bucket], kTwoAhead.lostBelow[bucket]};
+        // From the start in the bucket on, the other row: picked with
+        // conditional moves, since the compare goes either way and a branch
+        // on it would often be mispredicted.
+        __asm__("cmpq %[from], %[s]\n\t"
+                "cmovaeq %[carriesFrom], %[carries]\n\t"
+                "cmovaeq %[lostFrom], %[lost]"
+                : [carries] "+r"(row.carries), [lost] "+r"(row.lost)
+                : [s] "r"(s), [from] "m"(kTwoAhead.from[bucket]), [carriesFrom] "m"(kTwoAhead.carriesFrom[bucket]),
+                  [lostFrom] "m"(kTwoAhead.lostFrom[bucket])
+                : "cc");
+        return row;
     }
 };
 
 // The significand s (top bit set) and exponent e of a normal value s × 2^e,
 // multiplied by ten count times, each time rounded to 64 bits, to nearest,
 // ties to even; the exponent grows without bound (the caller checks it).
-// Internal to the one file that includes it (extended_x87.cpp), where it
-// is inlined into its only caller.
-static void timesTenOnSignificand(std::uint64_t& s, long& e, std::size_t count)
+// Used by extended_x87.cpp, where it is inlined into its only caller.
+inline void timesTenOnSignificand(std::uint64_t& s, long& e, std::size_t count)
 {
     switch (count % 4) {
     case 3:

@@ -23,6 +23,7 @@
 #include "mervolt/calc/numtext.h"
 #include "powers_of_ten.h"
 #include "reading_rules.h"
+#include "times_ten_carries.h"
 
 using namespace mervolt::calc;
 using mervolt::calc::testing::hexText;
@@ -53,6 +54,11 @@ std::optional<Extended> read(const std::string& text)
         return std::nullopt;
     }
 }
+
+// Where the pattern of bits dropped by 4, 8 and 12 steps changes.
+constexpr auto kRunStarts4 = detail::findRuns<4>().first;
+constexpr auto kRunStarts8 = detail::findRuns<8>().first;
+constexpr auto kRunStarts12 = detail::findRuns<12>().first;
 
 void expectSameSteps(Extended value, std::size_t count)
 {
@@ -97,6 +103,24 @@ TEST(ReadingSteps, TimesTenManyTimesIsEachStepRounded)
         for (std::size_t count = 0; count <= 13; ++count)
             expectSameSteps(Extended::fromParts(false, s, 5), count);
     }
+
+    // Around every significand where the bits dropped by a block of four
+    // steps change, and where those of the second or the third block change
+    // (the runs of 8 and 12 steps): the blocks after the first find their
+    // row from the significand two blocks earlier.
+    auto aroundStarts = [](const auto& starts) {
+        for (const std::uint64_t start : starts) {
+            for (std::uint64_t s = start - 3; s != start + 4; ++s) {
+                if (s >> 63 == 0)
+                    continue;
+                for (const std::size_t count : {4, 8, 11, 12, 13, 16, 20, 41})
+                    expectSameSteps(Extended::fromParts(false, s, 5), count);
+            }
+        }
+    };
+    aroundStarts(kRunStarts4);
+    aroundStarts(kRunStarts8);
+    aroundStarts(kRunStarts12);
 
     // Random significands, counts and signs.
     std::mt19937_64 random(68);
