@@ -203,21 +203,6 @@ struct DigitsValue {
     std::optional<Extended> rounded;  // the integer built by rounded steps, once it did not
 };
 
-// Takes digits from the front of the run by rounded steps, while a digit
-// added can still change the value; value is an extended value of at most
-// 2^68, so its tenfold plus a digit stays far below 2^128.
-void accumulateRounded(detail::UInt128& value, std::string_view& digits, bool& digitsCount)
-{
-    constexpr std::uint64_t k2To68High = std::uint64_t{1} << 4;
-    while (digitsCount && !digits.empty()) {
-        const detail::UInt128 product = detail::nearestExtended(detail::timesTen(value));
-        digitsCount = product.high < k2To68High;
-        const auto digit = static_cast<std::uint64_t>(digits.front() - '0');
-        value = digitsCount ? detail::nearestExtended(detail::plus(product, digit)) : product;
-        digits.remove_prefix(1);
-    }
-}
-
 DigitsValue accumulateDigits(std::string_view first, std::string_view second)
 {
     DigitsValue result;
@@ -228,9 +213,8 @@ DigitsValue accumulateDigits(std::string_view first, std::string_view second)
         return result;
 
     detail::UInt128 value{0, result.exact};
-    bool digitsCount = true;
-    accumulateRounded(value, first, digitsCount);
-    accumulateRounded(value, second, digitsCount);
+    if (detail::takeDigitsRounded(value, first))
+        detail::takeDigitsRounded(value, second);
     result.rounded = detail::timesTenRepeatedly(detail::toExtended(false, value, 0), first.size() + second.size());
     return result;
 }

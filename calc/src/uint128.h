@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Integers below 2^128 as two 64-bit halves, for the steps of reading that
-// pass 2^64, and their rounding to an extended value.
+// pass 2^64 (takeDigitsRounded), and their rounding to an extended value.
 //
 // The rule: sums and products here are exact. A product of two 64-bit
 // integers is below 2^128, and the callers keep every sum and every tenfold
@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 #include "integer_rounding.h"
 #include "mervolt/calc/extended.h"
@@ -60,19 +61,19 @@ inline UInt128 timesTen(UInt128 x)
 inline int excessBits(UInt128 x) { return x.high == 0 ? 0 : 64 - std::countl_zero(x.high); }
 
 // x rounded to 64 significant bits, to nearest, ties to even: the extended
-// value nearest to x, as an integer. x is below 2^127.
+// value nearest to x, as an integer. x is below 2^127. Adding half a last
+// place less one, plus the last bit kept, carries into the kept bits exactly
+// when integer_rounding.h rounds up: when the dropped bits are more than
+// half, or half and the kept part is odd. A carry out of the 64 bits gives
+// the next power of two, which the 128 bits hold.
 inline UInt128 nearestExtended(UInt128 x)
 {
     const int n = excessBits(x);
     if (n == 0)
         return x;
-    std::uint64_t kept = (x.high << (64 - n)) | (x.low >> n);
-    const std::uint64_t dropped = x.low & ((std::uint64_t{1} << n) - 1);
-    if (roundsUp(kept, dropped, std::uint64_t{1} << (n - 1)))
-        ++kept;
-    if (kept == 0)  // carried out of the 64 bits: the next power of two
-        return {std::uint64_t{1} << n, 0};
-    return {kept >> (64 - n), kept << n};
+    const std::uint64_t lastKept = (x.low >> n) & 1;
+    const UInt128 sum = plus(x, (std::uint64_t{1} << (n - 1)) - 1 + lastKept);
+    return {sum.high, sum.low & (~std::uint64_t{0} << n)};
 }
 
 // x × 2^exponent, where x has at most 64 significant bits, as the Extended
@@ -82,6 +83,30 @@ inline Extended toExtended(bool negative, UInt128 x, int exponent)
     const int n = excessBits(x);
     const std::uint64_t significand = n == 0 ? x.low : (x.high << (64 - n)) | (x.low >> n);
     return Extended::fromParts(negative, significand, n + exponent);
+}
+
+// The digit steps of reading past 2^64: for each digit from the front of
+// the run, value × 10 rounded to extended, then plus the digit rounded to
+// extended, while a digit can still change the value. Once a product
+// reaches 2^68 its last place is worth at least 32, and adding a digit (at
+// most 9, under half of that) rounds back to the product: that digit and
+// every later one only multiply by ten. Then value is that product, the
+// digit is taken, and the answer is false. value is an extended value below
+// 2^68 on entry, so its tenfold plus a digit stays far below 2^128.
+inline bool takeDigitsRounded(UInt128& value, std::string_view& digits)
+{
+    constexpr std::uint64_t k2To68High = std::uint64_t{1} << 4;
+    while (!digits.empty()) {
+        const UInt128 product = nearestExtended(timesTen(value));
+        const auto digit = static_cast<std::uint64_t>(digits.front() - '0');
+        digits.remove_prefix(1);
+        if (product.high >= k2To68High) {
+            value = product;
+            return false;
+        }
+        value = nearestExtended(plus(product, digit));
+    }
+    return true;
 }
 
 }  // namespace mervolt::calc::detail
