@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Digits eight at a time: eight characters of a text read as one 64-bit
 // word, tested for digits and turned into their value with a few word
-// operations instead of eight steps of one character each.
+// operations instead of eight steps of one character each (and, where the
+// processor has SSE2, tested sixteen at a time in a vector register).
 //
 // The rule: each byte of the word is one character, and every operation
 // below keeps each byte's arithmetic inside that byte, so no byte carries
@@ -16,6 +17,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace mervolt::calc::detail {
 
@@ -64,11 +69,31 @@ inline std::uint64_t eightDigitsValue(std::uint64_t word)
            32;
 }
 
-// Where the run of digits that starts at p ends (end at the latest): sixteen
-// or eight characters at a time while the text is long enough, then one at
-// a time. Never looks past end.
+#ifdef __SSE2__
+// Sixteen characters at once in an SSE2 register (every x86-64 processor
+// has one): a bit of the mask is set exactly where the character is a
+// digit. Each byte minus '0', as an unsigned byte, is at most 9 exactly for
+// a digit, and the bytes are compared one by one, so nothing carries.
+inline unsigned digitMask16(const char* p)
+{
+    const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+}
+#endif
+
+// Where the run of digits that starts at p ends (end at the latest): 32 or
+// sixteen characters at a time while the text is long enough, then eight,
+// then one at a time. Never looks past end.
 inline const char* endOfDigits(const char* p, const char* const end)
 {
+#ifdef __SSE2__
+    while (end - p >= 32) {
+        const unsigned digits = digitMask16(p) | (digitMask16(p + 16) << 16);
+        if (digits != 0xffffffff)
+            return p + std::countr_one(digits);
+        p += 32;
+    }
+#endif
     while (end - p >= 16 && allDigits(eightChars(p)) && allDigits(eightChars(p + 8)))
         p += 16;
     while (end - p >= 8) {

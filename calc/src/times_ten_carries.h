@@ -310,7 +310,7 @@ private:
 // multiplied by ten count times, each time rounded to 64 bits, to nearest,
 // ties to even; the exponent grows without bound (the caller checks it).
 // Used by extended_x87.cpp, where it is inlined into its only caller.
-inline void timesTenOnSignificand(std::uint64_t& s, long& e, std::size_t count)
+[[gnu::always_inline]] inline void timesTenOnSignificand(std::uint64_t& s, long& e, std::size_t count)
 {
     switch (count % 4) {
     case 3:

@@ -204,7 +204,7 @@ TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
     }
 }
 
-// Long runs of digits are checked eight and sixteen characters at a time: a
+// Long runs of digits are checked eight, sixteen and 32 characters at a time: a
 // single character that is no digit, anywhere in the run, makes the text
 // malformed, whatever its code.
 TEST(ReadingSteps, ALongRunWithOneOtherCharacterIsMalformed)
