@@ -247,8 +247,11 @@ Extended valueOf(const NumberText& number)
         return Extended::fromParts(number.negative, 0, 0);
     if (!digits.rounded)
         return scaledInteger(number.negative, digits.exact, scale);
+    const Extended value = number.negative ? -*digits.rounded : *digits.rounded;
+    if (scale == 0)
+        return value;
     const PowerSteps steps(scale);
-    return detail::scaleValue(number.negative ? -*digits.rounded : *digits.rounded, steps.factors(), steps.divide());
+    return detail::scaleValue(value, steps.factors(), steps.divide());
 }
 
 // The shape most texts have, read in one pass: an optional "-", then up to
