@@ -8,6 +8,8 @@
 // field alone. A failure ends the calculation at the failing step and is
 // returned beside the texts produced before it (see failures.h): the window
 // writes those, then reports the failure; nothing after it is written.
+//
+// tests/calc/header_examples_test.cpp checks every example here, word for word.
 #pragma once
 
 #include <optional>

@@ -6,6 +6,8 @@
 // rounded half to even; the steps grow with the square of the count.
 //   tick 1 -> 0, 0    tick 23 -> 1, 0    tick 50 -> 2 (2.5 to even), 2
 //   tick 300 -> 90, 60
+//
+// tests/calc/header_examples_test.cpp checks every example here, word for word.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,8 @@
 //
 // This is the only place that does floating-point arithmetic for the
 // calculators; the rest of the program goes through this type.
+//
+// tests/calc/header_examples_test.cpp checks every example here, word for word.
 #pragma once
 
 #include <compare>

@@ -15,6 +15,8 @@
 //           └── EUnderflow       never thrown: underflow is not a failure
 //
 // Messages are UTF-8.
+//
+// tests/calc/header_examples_test.cpp checks every example here, word for word.
 #pragma once
 
 #include <optional>

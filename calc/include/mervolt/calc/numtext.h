@@ -5,6 +5,8 @@
 // The decimal separator is always an argument; nothing here reads a locale
 // or a global setting. Texts are UTF-8; any character outside the grammar
 // makes a text malformed.
+//
+// tests/calc/header_examples_test.cpp checks every example here, word for word.
 #pragma once
 
 #include <cstdint>
