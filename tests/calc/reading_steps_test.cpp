@@ -251,6 +251,45 @@ TEST(ReadingSteps, RandomTextsReadAsTheirRulesSay)
     }
 }
 
+// Past 2^64 the digit steps round in 128-bit integers: texts whose integer
+// lies exactly halfway between two extended values, or one away from it, at
+// every number of bits dropped (1 to 4 below 2^68), so that a product or a
+// sum is a tie; then with more digits after them (which only multiply by
+// ten) and with a fraction.
+TEST(ReadingSteps, LongTextsAtHalfwayPointsPast2To64)
+{
+    __extension__ using Unsigned128 = unsigned __int128;
+    auto decimal = [](Unsigned128 n) {
+        std::string digits;
+        do {
+            digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+            n /= 10;
+        } while (n != 0);
+        return digits;
+    };
+    std::mt19937_64 random(1964);
+    for (int dropped = 1; dropped <= 4; ++dropped) {
+        for (int i = 0; i < 400; ++i) {
+            // A 64-bit significand, odd or even, and half its last place.
+            const std::uint64_t kept = random() | std::uint64_t{1} << 63;
+            const Unsigned128 halfway = (Unsigned128{kept} << dropped) + (Unsigned128{1} << (dropped - 1));
+            for (const int offset : {-1, 0, 1}) {
+                const std::string digits = decimal(halfway + static_cast<Unsigned128>(offset));
+                for (const std::string& tail : {std::string(), std::string("0"), std::string("4999"),
+                                                std::string("50000000000000000000000000000000000001")}) {
+                    const std::string all = digits + tail;
+                    const auto fraction = static_cast<int>(tail.size() + (i % 3));
+                    const std::string text = all.substr(0, all.size() - static_cast<std::size_t>(fraction)) + "." +
+                                             all.substr(all.size() - static_cast<std::size_t>(fraction));
+                    SCOPED_TRACE(text);
+                    EXPECT_EQ(described(read(all)), described(readByTheRules(false, all, 0, 0)));
+                    EXPECT_EQ(described(read(text)), described(readByTheRules(false, all, fraction, 0)));
+                }
+            }
+        }
+    }
+}
+
 // Texts of a sign, digits and one separator are read in one pass, all
 // others by the whole grammar; both read every text alike, also where the
 // separator is a character the grammar gives a meaning of its own.
