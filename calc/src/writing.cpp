@@ -50,7 +50,9 @@ int floorLog10OfPowerOfTwo(int x)
     return static_cast<int>((static_cast<std::int64_t>(x) * 1292913986) >> 32);
 }
 
-std::int64_t scaledAndRounded(Extended value, int scale)
+// The value scaled by 10^scale and rounded to an integer (inline: GCC then
+// builds the steps in place, as it did before they moved to power_steps.h).
+inline std::int64_t scaledAndRounded(Extended value, int scale)
 {
     const detail::PowerSteps steps(scale);
     return detail::roundScaled(value, steps.factors(), steps.divide());
