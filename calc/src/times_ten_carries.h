@@ -295,6 +295,7 @@ private:
         // From the start in the bucket on, the other row: picked with
         // conditional moves, since the compare goes either way and a branch
         // on it would often be mispredicted.
+#ifdef __x86_64__
         __asm__("cmpq %[from], %[s]\n\t"
                 "cmovaeq %[carriesFrom], %[carries]\n\t"
                 "cmovaeq %[lostFrom], %[lost]"
@@ -302,6 +303,10 @@ private:
                 : [s] "r"(s), [from] "m"(kTwoAhead.from[bucket]), [carriesFrom] "m"(kTwoAhead.carriesFrom[bucket]),
                   [lostFrom] "m"(kTwoAhead.lostFrom[bucket])
                 : "cc");
+#else
+        if (s >= kTwoAhead.from[bucket])
+            row = {kTwoAhead.carriesFrom[bucket], kTwoAhead.lostFrom[bucket]};
+#endif
         return row;
     }
 };
