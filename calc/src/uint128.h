@@ -90,21 +90,27 @@ inline Extended toExtended(bool negative, UInt128 x, int exponent)
 // extended, while a digit can still change the value. Once a product
 // reaches 2^68 its last place is worth at least 32, and adding a digit (at
 // most 9, under half of that) rounds back to the product: that digit and
-// every later one only multiply by ten. Then value is that product, the
-// digit is taken, and the answer is false. value is an extended value below
-// 2^68 on entry, so its tenfold plus a digit stays far below 2^128.
+// every later one only multiply by ten. Then the answer is false, and the
+// digit is left in the run, for the caller's tenfolds to take. value is an
+// extended value below 2^68 on entry, so its tenfold plus a digit stays far
+// below 2^128.
+//
+// Whether the product reaches 2^68 is told from value before multiplying:
+// below 2^68 the extended values are the multiples of 16, so 10 × value
+// rounds to 2^68 or more exactly when it is at least 2^68 - 8, the point
+// halfway to 2^68 - 16 (a tie there goes to 2^68, whose significand is
+// even). For an integer value that is value ≥ ceil((2^68 - 8) / 10).
 inline bool takeDigitsRounded(UInt128& value, std::string_view& digits)
 {
-    constexpr std::uint64_t k2To68High = std::uint64_t{1} << 4;
+    // ceil((2^68 - 8) / 10) = 29514790517935282585 = 2^64 + 11068046444225730969.
+    constexpr UInt128 kTenfoldReaches2To68 = {1, 11'068'046'444'225'730'969u};
     while (!digits.empty()) {
-        const UInt128 product = nearestExtended(timesTen(value));
-        const auto digit = static_cast<std::uint64_t>(digits.front() - '0');
-        digits.remove_prefix(1);
-        if (product.high >= k2To68High) {
-            value = product;
+        if (value.high > kTenfoldReaches2To68.high ||
+            (value.high == kTenfoldReaches2To68.high && value.low >= kTenfoldReaches2To68.low))
             return false;
-        }
-        value = nearestExtended(plus(product, digit));
+        const UInt128 product = nearestExtended(timesTen(value));
+        value = nearestExtended(plus(product, static_cast<std::uint64_t>(digits.front() - '0')));
+        digits.remove_prefix(1);
     }
     return true;
 }

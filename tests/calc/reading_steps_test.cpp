@@ -290,6 +290,26 @@ TEST(ReadingSteps, LongTextsAtHalfwayPointsPast2To64)
     }
 }
 
+// The digit steps stop once ten times the value would reach 2^68, which is
+// told from the value: 29514790517935282585 × 10 is the first to get there.
+// Texts whose first 20 digits land on either side of it, with more digits
+// after them.
+TEST(ReadingSteps, LongTextsAroundWhereDigitsStopCounting)
+{
+    for (char last = '0'; last <= '9'; ++last) {
+        for (const std::string_view tail : {"", "7", "5", "49", "99999", "50000000000000000000001"}) {
+            const std::string digits = "2951479051793528258" + std::string(1, last) + std::string(tail);
+            for (const int fraction : {0, 1, 5, 21}) {
+                const std::size_t integerCount = digits.size() - static_cast<std::size_t>(std::min<int>(fraction, static_cast<int>(digits.size())));
+                const std::string text = digits.substr(0, integerCount) + "." + digits.substr(integerCount);
+                SCOPED_TRACE(text);
+                EXPECT_EQ(described(read(text)),
+                          described(readByTheRules(false, digits, static_cast<int>(digits.size() - integerCount), 0)));
+            }
+        }
+    }
+}
+
 // Texts of a sign, digits and one separator are read in one pass, all
 // others by the whole grammar; both read every text alike, also where the
 // separator is a character the grammar gives a meaning of its own.
