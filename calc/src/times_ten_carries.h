@@ -158,13 +158,13 @@ constexpr std::size_t firstRunLosingMore(const Block<K>& block)
 // The rows of carries of a run of blocks, found ahead. A block needs the
 // run of its significand, which is known only when the block before has
 // added its carry; looked up then, each block would wait for two loads in
-// turn. Instead the run of the block two places further on is found from
-// the significand before this one: it is the run of the last K of 3K
-// steps, and the runs of 3K steps start at a few significands only, far
-// apart. The top bits of s name a bucket that holds at most one start where
-// that last run changes: the run is the one below that start or the one
-// from it on, one compare. So a block's row is ready two blocks early, and
-// a block waits only for the carry of the one before.
+// turn. Instead the run of the block one or two places further on is found
+// from the significand before this one: it is the run of the last K of 2K
+// or 3K steps, and the runs of 2K and 3K steps start at a few significands
+// only, far apart. The top bits of s name a bucket that holds at most one
+// start where that last run changes: the run is the one below that start
+// or the one from it on, one compare. So a block's row is ready two blocks
+// early, and a block waits only for the carry of the one before.
 //
 // Each bucket gives the row of carries and the bits dropped, once for the
 // significands below the start in the bucket and once for those from it on
@@ -192,26 +192,24 @@ public:
         e += K + lost;
     }
 
-    // count blocks in a row, each block's row found two blocks ahead.
+    // count blocks in a row, each block's row found ahead: the first two
+    // from the significand before the first, every later one two blocks
+    // early.
     static void applyRepeatedly(std::uint64_t& s, long& e, std::size_t count)
     {
-        if (count == 0)
-            return;
-        Row third = rowTwoAhead(s);
-        apply(s, e);
-        Row next = rowOfRun(runOf(s));
-        for (--count; count > 0; --count) {
-            const Row row = next;
-            next = third;
-            third = rowTwoAhead(s);
-            s = powerOfFive(K) * (s >> row.lost) + row.carries[s & kIndexMask];
-            e += K + row.lost;
+        Row row = rowOfRun(runOf(s));
+        Row next = kOneAhead.rowAfter(s);
+        for (; count > 0; --count) {
+            const Row current = row;
+            row = next;
+            next = kTwoAhead.rowAfter(s);
+            s = powerOfFive(K) * (s >> current.lost) + current.carries[s & kIndexMask];
+            e += K + current.lost;
         }
     }
 
 private:
     static constexpr Block<K> kRuns = findRuns<K>();
-    static constexpr Block<3 * K> kThrice = findRuns<3 * K>();
     static constexpr int kIndexBits = maxLost(kRuns) + 1;
     static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
     static constexpr auto kCarries = carryTable<K, kIndexBits>(kRuns);
@@ -241,9 +239,6 @@ private:
     static constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
     static constexpr int kBucketShift = 63 - kBucketBits;
 
-    // The pattern of the third block from s on.
-    static constexpr unsigned thirdPattern(std::size_t runOfThrice) { return kThrice.pattern[runOfThrice] >> (2 * K); }
-
     static constexpr Row rowWithPattern(unsigned pattern)
     {
         for (std::size_t run = 0; run < kRuns.pattern.size(); ++run)
@@ -252,63 +247,75 @@ private:
         throw "no run with this pattern";
     }
 
-    static constexpr Row thirdRowOf(std::uint64_t s)
-    {
-        std::size_t run = 0;
-        while (run + 1 < kThrice.first.size() && s >= kThrice.first[run + 1])
-            ++run;
-        return rowWithPattern(thirdPattern(run));
-    }
+    // The rows of the block Ahead places after the one that starts at s,
+    // from the runs of (Ahead + 1) K steps.
+    template <int Ahead>
+    struct RowsAhead {
+        static constexpr Block<(Ahead + 1) * K> kLonger = findRuns<(Ahead + 1) * K>();
 
-    static constexpr RunBuckets<2 * kBuckets> runBuckets()
-    {
-        RunBuckets<2 * kBuckets> result{};
-        for (std::size_t i = kBuckets; i < 2 * kBuckets; ++i) {
-            const std::uint64_t start = i << kBucketShift;
-            const std::uint64_t last = start + ((std::uint64_t{1} << kBucketShift) - 1);
-            result.from[i] = UINT64_MAX;
-            const Row below = thirdRowOf(start);
-            Row from = below;
-            for (std::size_t run = 1; run < kThrice.first.size(); ++run) {
-                const std::uint64_t first = kThrice.first[run];
-                if (first <= start || first > last || thirdPattern(run) == thirdPattern(run - 1))
-                    continue;
-                if (result.from[i] != UINT64_MAX)
-                    throw "two changes of the run in one bucket";
-                result.from[i] = first;
-                from = thirdRowOf(first);
-            }
-            result.carriesBelow[i] = below.carries;
-            result.lostBelow[i] = below.lost;
-            result.carriesFrom[i] = from.carries;
-            result.lostFrom[i] = from.lost;
+        // The pattern of the last block of the run of the longer steps.
+        static constexpr unsigned lastPattern(std::size_t run) { return kLonger.pattern[run] >> (Ahead * K); }
+
+        static constexpr Row lastRowOf(std::uint64_t s)
+        {
+            std::size_t run = 0;
+            while (run + 1 < kLonger.first.size() && s >= kLonger.first[run + 1])
+                ++run;
+            return rowWithPattern(lastPattern(run));
         }
-        return result;
-    }
-    static constexpr RunBuckets<2 * kBuckets> kTwoAhead = runBuckets();
 
-    // The row of the block two places after the one that starts at s.
-    static Row rowTwoAhead(std::uint64_t s)
-    {
-        const std::size_t bucket = s >> kBucketShift;
-        Row row{kTwoAhead.carriesBelow[bucket], kTwoAhead.lostBelow[bucket]};
-        // From the start in the bucket on, the other row: picked with
-        // conditional moves, since the compare goes either way and a branch
-        // on it would often be mispredicted.
+        static constexpr RunBuckets<2 * kBuckets> buckets()
+        {
+            RunBuckets<2 * kBuckets> result{};
+            for (std::size_t i = kBuckets; i < 2 * kBuckets; ++i) {
+                const std::uint64_t start = i << kBucketShift;
+                const std::uint64_t last = start + ((std::uint64_t{1} << kBucketShift) - 1);
+                result.from[i] = UINT64_MAX;
+                const Row below = lastRowOf(start);
+                Row from = below;
+                for (std::size_t run = 1; run < kLonger.first.size(); ++run) {
+                    const std::uint64_t first = kLonger.first[run];
+                    if (first <= start || first > last || lastPattern(run) == lastPattern(run - 1))
+                        continue;
+                    if (result.from[i] != UINT64_MAX)
+                        throw "two changes of the run in one bucket";
+                    result.from[i] = first;
+                    from = lastRowOf(first);
+                }
+                result.carriesBelow[i] = below.carries;
+                result.lostBelow[i] = below.lost;
+                result.carriesFrom[i] = from.carries;
+                result.lostFrom[i] = from.lost;
+            }
+            return result;
+        }
+        static constexpr RunBuckets<2 * kBuckets> kBucketTable = buckets();
+
+        // The row of the block Ahead places after the one that starts at s.
+        static Row rowAfter(std::uint64_t s)
+        {
+            const std::size_t bucket = s >> kBucketShift;
+            Row row{kBucketTable.carriesBelow[bucket], kBucketTable.lostBelow[bucket]};
+            // From the start in the bucket on, the other row: picked with
+            // conditional moves, since the compare goes either way and a
+            // branch on it would often be mispredicted.
 #ifdef __x86_64__
-        __asm__("cmpq %[from], %[s]\n\t"
-                "cmovaeq %[carriesFrom], %[carries]\n\t"
-                "cmovaeq %[lostFrom], %[lost]"
-                : [carries] "+r"(row.carries), [lost] "+r"(row.lost)
-                : [s] "r"(s), [from] "m"(kTwoAhead.from[bucket]), [carriesFrom] "m"(kTwoAhead.carriesFrom[bucket]),
-                  [lostFrom] "m"(kTwoAhead.lostFrom[bucket])
-                : "cc");
+            __asm__("cmpq %[from], %[s]\n\t"
+                    "cmovaeq %[carriesFrom], %[carries]\n\t"
+                    "cmovaeq %[lostFrom], %[lost]"
+                    : [carries] "+r"(row.carries), [lost] "+r"(row.lost)
+                    : [s] "r"(s), [from] "m"(kBucketTable.from[bucket]),
+                      [carriesFrom] "m"(kBucketTable.carriesFrom[bucket]), [lostFrom] "m"(kBucketTable.lostFrom[bucket])
+                    : "cc");
 #else
-        if (s >= kTwoAhead.from[bucket])
-            row = {kTwoAhead.carriesFrom[bucket], kTwoAhead.lostFrom[bucket]};
+            if (s >= kBucketTable.from[bucket])
+                row = {kBucketTable.carriesFrom[bucket], kBucketTable.lostFrom[bucket]};
 #endif
-        return row;
-    }
+            return row;
+        }
+    };
+    static constexpr RowsAhead<1> kOneAhead{};
+    static constexpr RowsAhead<2> kTwoAhead{};
 };
 
 // The significand s (top bit set) and exponent e of a normal value s × 2^e,

@@ -107,7 +107,7 @@ TEST(ReadingSteps, TimesTenManyTimesIsEachStepRounded)
     // Around every significand where the bits dropped by a block of four
     // steps change, and where those of the second or the third block change
     // (the runs of 8 and 12 steps): the blocks after the first find their
-    // row from the significand two blocks earlier.
+    // row from the significand one or two blocks earlier.
     auto aroundStarts = [](const auto& starts) {
         for (const std::uint64_t start : starts) {
             for (std::uint64_t s = start - 3; s != start + 4; ++s) {
