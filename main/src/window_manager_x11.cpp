@@ -25,6 +25,9 @@ namespace {
 // The property's five 32-bit fields: flags, functions, decorations,
 // input mode, status.
 constexpr std::uint32_t kHintsFunctions = 1U << 0;
+constexpr std::uint32_t kHintsDecorations = 1U << 1;
+constexpr std::uint32_t kDecorationBorder = 1U << 1;
+constexpr std::uint32_t kDecorationTitle = 1U << 3;
 constexpr std::uint32_t kFunctionAll = 1U << 0;  // all but those listed
 constexpr std::uint32_t kFunctionResize = 1U << 1;
 constexpr std::uint32_t kFunctionMove = 1U << 2;
@@ -74,6 +77,9 @@ void OfferCloseAndMinimise(QWidget& window)
         functions |= hints[1] & kFunctionResize;
     hints[0] |= kHintsFunctions;
     hints[1] = (functions | kFunctionMinimise | kFunctionClose) & ~kFunctionMaximise;
+    // A border and a title; no menu, no minimise or maximise button.
+    hints[0] |= kHintsDecorations;
+    hints[2] = kDecorationBorder | kDecorationTitle;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, hints.size(),
                         hints.data());
     xcb_flush(connection);
