@@ -95,14 +95,16 @@ close_case() {
     # gets while frozen it handles before the animation's next steps. Its
     # size changes from then on are recorded, so that an animation played
     # to its end cannot pass for a close.
+    local title= height line spy
+    # xprop -spy prints the caption now and at each change.
+    exec {spy}< <(exec timeout 20 xprop -id "$window" -spy _NET_WM_NAME 2>/dev/null)
+    IFS= read -r -t 5 line <&"$spy"
     xdotool mousemove --window "$window" 148 413 click 1
-    local title= height
-    for _ in $(seq 200); do
-      title=$(xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"$/\1/p')
-      [ "$title" = "BYE BYE!" ] && break
-      sleep 0.02
+    while IFS= read -r -t 10 line <&"$spy"; do
+      [[ $line == *'"BYE BYE!"'* ]] && { title="BYE BYE!"; break; }
     done
     kill -STOP "$app_pid"
+    exec {spy}<&-
     height=$(client_height)
     if [ "$title" != "BYE BYE!" ] || [ -z "$height" ] || ((height <= 100)); then
       kill -CONT "$app_pid"
@@ -127,7 +129,8 @@ close_case() {
   elif [ "$status" != 0 ]; then
     verdict="ended with status $status"
   elif [ "$when" = during ]; then
-    shrunk=$(sed -n 's/.*ConfigureNotify.* height \([0-9]*\),.*/\1/p' "$work/xev.log" | sort -n | head -n1)
+    # (xev writes each event over several lines; only ConfigureNotify has a height.)
+    shrunk=$(grep -o 'height [0-9]*' "$work/xev.log" | cut -d' ' -f2 | sort -n | head -n1)
     if [ -n "$shrunk" ] && ((shrunk < height - 30)); then
       verdict="the animation went on to height $shrunk: the close came too late or not at all"
     fi
