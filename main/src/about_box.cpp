@@ -37,8 +37,8 @@ QString AboutText()
         "see https://www.gnu.org/licenses/.\n"
         "\n"
         "Manual page: man mervolt\n"
-        "Source: the project has no public address yet; ask the maintainers at "
-        "maintainers@mervolt.invalid.");
+        "Source: the project's Git repository. The project has no public "
+        "address yet; its contact maintainers@mervolt.invalid stands in for one.");
 }
 
 void ShowAboutBox(QWidget* owner)
