@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,7 +18,6 @@
 #include <QStyledItemDelegate>
 #include <QTextBoundaryFinder>
 #include <QTimer>
-#include <QLabel>
 #include <QValidator>
 
 #include <algorithm>
