@@ -88,7 +88,7 @@ wait_end() {
 close_case() {
   local how=$1 when=$2 verdict=ok status shrunk=
   start_app || { echo "FAIL close $how $when: $wm did not frame the window"; failed=1; cleanup_app; return; }
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   if [ "$when" = during ]; then
     # Click Close, wait for the farewell caption, and freeze the program
     # while it is early in the animation, taller than 100 pixels; what it
