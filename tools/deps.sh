@@ -12,7 +12,7 @@ profile=${1:-test}
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   libmpfr-dev
   fonts-dejavu-core fonts-crosextra-carlito fonts-liberation
 )
@@ -38,6 +38,7 @@ test_packages=(
   dbus
   dbus-x11
   x11-utils
+  metacity openbox xfwm4 wmctrl
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool

@@ -2,11 +2,15 @@
 #include "mervolt/main/controls.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -17,6 +21,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace mervolt::main {
 
@@ -36,9 +41,9 @@ qsizetype CharactersIn(QStringView text)
 
 }  // namespace
 
-// Cuts what the user puts in to the typing limit. Every change of a line
+// Holds what the user puts in to the typing limit. Every change of a line
 // edit's text passes its validator; only while the user's own input is being
-// processed does this one cut anything, so texts set by the program stand.
+// processed does this one refuse anything, so texts set by the program stand.
 class LineEdit::Limiter : public QValidator {
 public:
     explicit Limiter(LineEdit* edit) : QValidator(edit), edit_(edit) {}
@@ -61,6 +66,11 @@ public:
         const qsizetype inserted = pos - head;
         if (inserted <= 0)
             return Acceptable;  // nothing put in: shortening a long text
+        // A paste or a drop goes in whole or not at all: a number cut short
+        // is another number.
+        edit_->refused_ = true;
+        if (!edit_->typing_)
+            return Invalid;
         const QString insertion = input.mid(head, inserted);
         const qsizetype room = limit - (CharactersIn(input) - CharactersIn(insertion));
         // The longest beginning of the insertion that fits and ends where a
@@ -122,26 +132,36 @@ bool IsTyping(const QEvent* event)
 
 bool LineEdit::event(QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && hint_)
+        hint_->hide();
     if (!IsUserInput(event->type()))
         return QLineEdit::event(event);
+    QPointer<LineEdit> self(this);
     const QString before = text();
     const bool typed = IsTyping(event);
-    const bool handled = runUserEdit(event);
+    const bool handled = runUserEdit(event, typed);
+    if (!self)
+        return handled;
     if (text() != before)
         Q_EMIT userEdited(typed);
+    if (std::exchange(refused_, false))
+        refuseInput();
     return handled;
 }
 
-bool LineEdit::runUserEdit(QEvent* event)
+bool LineEdit::runUserEdit(QEvent* event, bool typing)
 {
     QPointer<LineEdit> self(this);
     const bool outerEditing = userEditing_;
+    const bool outerTyping = typing_;
     const QString outerBefore = textBeforeEdit_;
     userEditing_ = true;
+    typing_ = typing;
     textBeforeEdit_ = text();
     const bool handled = QLineEdit::event(event);
     if (self) {
         userEditing_ = outerEditing;
+        typing_ = outerTyping;
         textBeforeEdit_ = outerBefore;
     }
     return handled;
@@ -155,17 +175,55 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* event)
     QPointer<LineEdit> self(this);
     const QString before = text();
     const bool outerEditing = userEditing_;
+    const bool outerTyping = typing_;
     const QString outerBefore = textBeforeEdit_;
     userEditing_ = true;
+    typing_ = false;
     textBeforeEdit_ = before;
     menu->exec(event->globalPos());
     delete menu;
     if (!self)
         return;
     userEditing_ = outerEditing;
+    typing_ = outerTyping;
     textBeforeEdit_ = outerBefore;
     if (text() != before)
         Q_EMIT userEdited(false);
+    if (std::exchange(refused_, false))
+        refuseInput();
+}
+
+QString LineEdit::limitHintFor(int limit)
+{
+    return QStringLiteral("This field takes up to %1 characters.").arg(limit);
+}
+
+void LineEdit::refuseInput()
+{
+    QApplication::beep();
+    // A note of the field's own rather than a tooltip, which the release of
+    // the refused key would hide at once. Just below the field, where the eye
+    // is, for a few seconds or until the field loses the focus.
+    if (!hint_) {
+        hint_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        hint_->setObjectName(QStringLiteral("LimitHint"));
+        hint_->setForegroundRole(QPalette::ToolTipText);
+        hint_->setBackgroundRole(QPalette::ToolTipBase);
+        hint_->setAutoFillBackground(true);
+        hint_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        hint_->setMargin(2);
+        hint_->setTextFormat(Qt::PlainText);
+        hintTimer_ = new QTimer(this);
+        hintTimer_->setSingleShot(true);
+        hintTimer_->setInterval(4000);
+        connect(hintTimer_, &QTimer::timeout, hint_, &QWidget::hide);
+    }
+    hint_->setText(limitHintFor(typingLimit_));
+    hint_->adjustSize();
+    hint_->move(mapToGlobal(QPoint(0, height())));
+    hint_->show();
+    hintTimer_->start();
+    Q_EMIT inputRefused();
 }
 
 // ---- Edit -------------------------------------------------------------------
@@ -240,6 +298,13 @@ void Edit::applyColours()
 
 bool Edit::event(QEvent* event)
 {
+    // A disabled field gets the context menu event from the window, but
+    // would pass it on to its group.
+    if (event->type() == QEvent::ContextMenu && offersCopy_ && window()->isEnabled()) {
+        showCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        event->accept();
+        return true;
+    }
     // The desktop's theme changed (it reaches the field as a change of its
     // palette): the named colours look different now.
     if (event->type() == QEvent::PaletteChange && !applyingColours_ && (background_ || fontColour_))
@@ -253,6 +318,22 @@ bool Edit::event(QEvent* event)
         Q_EMIT clicked();
     }
     return handled;
+}
+
+void Edit::showCopyMenu(QPoint at)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own entry of a line edit's menu, so that its translation applies.
+    QAction* copy = menu->addAction(QLineEdit::tr("&Copy"));
+    copy->setEnabled(!text().isEmpty());
+    connect(copy, &QAction::triggered, this, [this] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text(), QClipboard::Clipboard);
+        if (clipboard->supportsSelection())
+            clipboard->setText(text(), QClipboard::Selection);
+    });
+    menu->popup(at);
 }
 
 void Edit::mousePressEvent(QMouseEvent* event)

@@ -21,9 +21,11 @@
 #include "mervolt/calc/calculators.h"
 #include "mervolt/calc/closing.h"
 #include "mervolt/calc/failures.h"
+#include "mervolt/main/about_box.h"
 #include "mervolt/main/accessibility.h"
 #include "mervolt/main/layout.h"
 #include "mervolt/main/pairs.h"
+#include "mervolt/main/window_manager.h"
 
 namespace mervolt::main {
 
@@ -158,6 +160,7 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
     createControls();
     writePresetNumbers(true);
     connectEvents();
+    OfferAboutBox(*this, {Label9, Label20});
     SetUpAccessibility(*this);
     EDITns->setFocus();
 }
@@ -186,6 +189,7 @@ QWidget* CreateControl(const ControlSpec& row, QWidget* parent, LayoutScale scal
         if (row.kind == Kind::Output) {
             field->setEnabled(false);
             field->setBackgroundColour(Colour::clBlack);
+            field->setOffersCopy(true);
         }
         return field;
     }
@@ -354,6 +358,10 @@ void TFRMzarkfeld::placeOnScreen()
 
 bool TFRMzarkfeld::event(QEvent* event)
 {
+    // Before the window is mapped: the window manager reads what it may do
+    // with the window as it maps it.
+    if (event->type() == QEvent::Show)
+        OfferCloseAndMinimise(*this);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Show:

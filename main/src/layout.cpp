@@ -111,7 +111,7 @@ const ControlSpec kControls[] = {
 {"Label9",       Kind::Label,          nullptr,      {8, 400, 83, 13},   kWindowFont, kNone, false, "© Mervolt authors", kNone, kNoItems,  kNone, BindControl<&F::Label9>,       nullptr,                                 nullptr},
 {"BTNhalt",      Kind::Button,         nullptr,      {114, 400, 69, 27}, kWindowFont, 4,     true,  "Close",             kNone, kNoItems,  kNone, BindControl<&F::BTNhalt>,      "Close",                                 nullptr},
 {"Label10",      Kind::Label,          nullptr,      {232, 400, 56, 13}, kWindowFont, kNone, false, " Version 1.4",      kNone, kNoItems,  kNone, BindControl<&F::Label10>,      nullptr,                                 nullptr},
-{"Label20",      Kind::Label,          nullptr,      {8, 416, 55, 12},   kSmall9,     kNone, false, "Issue tracker",     kNone, kNoItems,  kNone, BindControl<&F::Label20>,      nullptr,                                 nullptr},
+{"Label20",      Kind::Label,          nullptr,      {8, 416, 55, 12},   kSmall9,     kNone, false, "Contact: F1",       kNone, kNoItems,  kNone, BindControl<&F::Label20>,      nullptr,                                 nullptr},
 };
 
 const TimerSpec kTimers[] = {

@@ -18,6 +18,7 @@ done
 work=$(mktemp -d)
 pids=()
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
@@ -25,34 +26,6 @@ cleanup() {
 }
 trap 'cleanup; rm -rf "$work"' EXIT
 failed=0
-
-# SIZE: a display of that size with IceWM on it; sets DISPLAY and area (the
-# work area as "X Y W H"). Fails when the display does not answer within
-# 10 s, or the window manager ends or publishes no work area within 30 s.
-desktop() {
-  local size=$1 wm
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(tail -3 "$work/xvfb.log")"; return 1; }
-  export DISPLAY=":$(cat "$work/display")"
-  for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-  xprop -root >/dev/null 2>&1 || { echo "display $DISPLAY does not answer"; return 1; }
-  mkdir -p "$work/home"
-  HOME="$work/home" icewm >"$work/icewm.log" 2>&1 &
-  wm=$!
-  pids+=("$wm")
-  area=
-  for _ in $(seq 300); do
-    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
-    [ -n "$area" ] && return 0
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "IceWM published no work area on $DISPLAY: $(tail -3 "$work/icewm.log")"
-  return 1
-}
 
 # SIZE EXPECTED: EXPECTED is "place" (at 491,198) or "fit" (inside the work
 # area, or from its top where it is too tall).
@@ -63,7 +36,7 @@ check() {
   # displays too. That is the set-up failing, not the program: try a new
   # display before giving up.
   for attempt in 1 2 3; do
-    desktop "$size" && break
+    desktop "$size" icewm && break
     cleanup
     [ "$attempt" -lt 3 ] || { echo "FAIL $size: no desktop to test on"; failed=1; return; }
   done
@@ -79,7 +52,7 @@ check() {
   done
   if [ -z "$window" ] || [ -z "$extents" ]; then
     echo "FAIL $size: no framed window (window '$window', frame '$extents')"
-    echo "IceWM said: $(tail -3 "$work/icewm.log")"
+    echo "IceWM said: $(tail -3 "$work/wm.log")"
     echo "mervolt said: $(tail -3 "$work/app.log")"
     failed=1; cleanup; return
   fi

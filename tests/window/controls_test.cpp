@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the controls do with the user's typing: typing limits that cut only
-// what is typed, pasted or dropped, and the lists' type-ahead completion.
+// What the controls do with the user's typing: typing limits that hold only
+// what is typed, pasted or dropped, the lists' type-ahead completion, and
+// copying a result.
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QImage>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "window_fixture.h"
 
@@ -21,57 +29,126 @@ namespace {
 
 using Controls = WindowTest;
 
-TEST_F(Controls, TypingLimitsCutWhatTheUserPutsInButNeverSetText)
+// Whether the note that tells the field's limit shows just below the field.
+bool ShowsLimitHintBelow(QWidget* field, int limit)
+{
+    const auto* hint = field->findChild<QLabel*>(QStringLiteral("LimitHint"));
+    if (!hint || !hint->isVisible() || hint->text() != LineEdit::limitHintFor(limit))
+        return false;
+    const QRect below(field->mapToGlobal(QPoint(0, 0)), field->size() + QSize(0, 2 * field->height()));
+    return below.contains(hint->geometry().topLeft());
+}
+
+// Hides the notes of the limits, as their timers would.
+void HideLimitHints(QWidget& window)
+{
+    for (QLabel* hint : window.findChildren<QLabel*>(QStringLiteral("LimitHint")))
+        hint->hide();
+}
+
+// Typed characters past the limit are refused; a paste or a drop goes in
+// whole or not at all, so that "12.5" in a field of three never becomes
+// "12."; each refusal beeps and shows the limit next to the field.
+TEST_F(Controls, TypingLimitsHoldWhatTheUserPutsInButNeverSetText)
 {
     Edit* const field = form().EDITns;  // limit 3
+    const auto paste = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto drop = [&](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(field->width() - 2, field->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+    };
     struct Case {
         const char* what;
         QString start;                 // put in by setText
         std::function<void()> act;
         QString expected;
+        bool refused;
     };
     const Case cases[] = {
-        {"typing stops at the limit", "", [&] { type(field, QStringLiteral("12345")); }, "123"},
-        {"a long setText stands", "123456", [] {}, "123456"},
-        {"nothing can be typed into a longer text", "123456", [&] { type(field, QStringLiteral("7")); }, "123456"},
-        {"a longer text can be shortened", "123456", [&] { QTest::keyClick(field, Qt::Key_Backspace); }, "12345"},
+        {"typing stops at the limit", "", [&] { type(field, QStringLiteral("12345")); }, "123", true},
+        {"typing up to the limit", "", [&] { type(field, QStringLiteral("123")); }, "123", false},
+        {"a long setText stands", "123456", [] {}, "123456", false},
+        {"nothing can be typed into a longer text", "123456", [&] { type(field, QStringLiteral("7")); }, "123456", true},
+        {"a longer text can be shortened", "123456", [&] { QTest::keyClick(field, Qt::Key_Backspace); }, "12345",
+         false},
         {"replacing within a longer text is refused",
          "123456",
          [&] {
              field->setSelection(0, 1);
              type(field, QStringLiteral("9"));
          },
-         "123456"},
+         "123456", true},
         {"typing replaces a selection", "123",
          [&] {
              field->setSelection(1, 2);
              type(field, QStringLiteral("45"));
          },
-         "145"},
-        {"a paste is cut to fit", "1",
+         "145", false},
+        {"a paste that fits goes in", "1", [&] { paste(QStringLiteral("98")); }, "198", false},
+        {"a paste that does not fit whole puts in nothing", "", [&] { paste(QStringLiteral("12.5")); }, "", true},
+        {"nor does it in the middle", "12",
          [&] {
-             QApplication::clipboard()->setText(QStringLiteral("98765"));
-             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-         },
-         "198"},
-        {"a paste into the middle is cut to fit", "12",
-         [&] {
-             QApplication::clipboard()->setText(QStringLiteral("abc"));
              field->setCursorPosition(1);
-             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+             paste(QStringLiteral("ab"));
          },
-         "1a2"},
+         "12", true},
+        {"a paste may replace a selection", "123",
+         [&] {
+             field->selectAll();
+             paste(QStringLiteral("0.5"));
+         },
+         "0.5", false},
+        {"a drop that does not fit whole puts in nothing", "", [&] { drop(QStringLiteral("0.0001")); }, "", true},
+        {"a drop that fits goes in", "1", [&] { drop(QStringLiteral("25")); }, "125", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        HideLimitHints(form());
         field->setText(c.start);
+        QSignalSpy refusals(field, &LineEdit::inputRefused);
         c.act();
         EXPECT_EQ(field->text(), c.expected);
+        EXPECT_EQ(refusals.count() > 0, c.refused);
+        EXPECT_EQ(ShowsLimitHintBelow(field, 3), c.refused);
     }
+
+    // The hint tells each field's own limit, the combo box's edit part too.
+    QLineEdit* const fsb = form().COBfsb->lineEdit();
+    HideLimitHints(form());
+    form().COBfsb->setFocus(Qt::TabFocusReason);
+    retype(form().COBfsb, QStringLiteral("133.333"));
+    EXPECT_EQ(fsb->text(), "133.33");
+    EXPECT_TRUE(ShowsLimitHintBelow(fsb, 6));
+    tab();  // leaving the field takes the note away
+    EXPECT_FALSE(ShowsLimitHintBelow(fsb, 6));
 
     field->setTypingLimit(-1);
     retype(field, QStringLiteral("1234567890"));
     EXPECT_EQ(field->text(), "1234567890");
+}
+
+// A pasted access time either stands whole or is refused: never a shorter
+// number that converts without a word.
+TEST_F(Controls, APastedAccessTimeThatDoesNotFitConvertsNothing)
+{
+    QApplication::clipboard()->setText(QStringLiteral("12.5"));
+    QTest::keyClick(form().EDITns, Qt::Key_V, Qt::ControlModifier);
+    const Report report = expectReport([&] { click(form().BTNumrechnen); });
+    EXPECT_EQ(report.text, "'' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(form().EDITnsmhz->text(), "");
+
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    QTest::keyClick(form().EDITns, Qt::Key_V, Qt::ControlModifier);
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "83.33");
 }
 
 // A key whose text is a whole character, as the platform sends it: one
@@ -108,12 +185,18 @@ TEST_F(Controls, TypingLimitsCountCharactersAndNeverSplitOne)
     const Case cases[] = {
         {"a character of two units fits as one", "12", [&] { TypeCharacter(field, smiley); }, "12" + smiley},
         {"one that does not fit is refused whole", "123", [&] { TypeCharacter(field, smiley); }, "123"},
-        {"a paste is cut after a whole character", "1",
+        {"a paste of characters of two units fits by characters", "1",
+         [&] {
+             QApplication::clipboard()->setText(smiley + smiley);
+             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+         },
+         "1" + smiley + smiley},
+        {"and one character more does not go in at all", "1",
          [&] {
              QApplication::clipboard()->setText(smiley + smiley + smiley);
              QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
          },
-         "1" + smiley + smiley},
+         "1"},
         {"a combining sequence that fits", "1", [&] { Commit(field, accented); }, "1" + accented},
         {"a combining sequence is not split", "12", [&] { Commit(field, accented + "x"); }, "12"},
         {"the characters before a sequence that does not fit", "", [&] { Commit(field, "1" + accented + "x"); },
@@ -287,6 +370,75 @@ TEST_F(Controls, DeletingInAListLeavesNoItemSelected)
     ram->setFocus(Qt::TabFocusReason);
     tab();
     EXPECT_EQ(ram->currentIndex(), -1);
+}
+
+// A right click on an output field, through the window as the platform
+// delivers it.
+QMenu* RightClick(TFRMzarkfeld& window, QWidget* control)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      control->mapTo(&window, control->rect().center()));
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+TEST_F(Controls, AResultCanBeCopiedFromItsFieldsMenu)
+{
+    type(form().EDITns, QStringLiteral("6"));
+    click(form().BTNumrechnen);
+    click(form().EDITmulti);
+    type(form().EDITmulti, QStringLiteral("10"));
+    click(form().BTNrechnen);
+    QWidget* const focus = QApplication::focusWidget();
+
+    struct Case {
+        Edit* field;
+        QString text;
+    };
+    const Case cases[] = {
+        {form().EDITnsmhz, "166.67"}, {form().EDITmhz1, "333.34"}, {form().EDITcpu, "1333.3"},
+        {form().EDITagp, "66.67"},    {form().EDITpci, "33.33"},   {form().EDITabwaerme, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        ASSERT_EQ(c.field->text(), c.text);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        QMenu* const menu = RightClick(form(), c.field);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        QAction* const copy = menu->actions().front();
+        EXPECT_EQ(copy->text(), "&Copy");
+        EXPECT_EQ(copy->isEnabled(), !c.text.isEmpty());
+        if (copy->isEnabled())
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(copy).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+        EXPECT_EQ(QApplication::clipboard()->text(), c.text.isEmpty() ? "before" : c.text);
+        // The field stays what it was: disabled, black, no tab stop, and the
+        // focus where it was.
+        EXPECT_FALSE(c.field->isEnabled());
+        EXPECT_FALSE(c.field->focusPolicy() & Qt::TabFocus);
+        EXPECT_EQ(c.field->palette().color(QPalette::Base), QColor(Qt::black));
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+    }
+
+    // In the user's language, with Qt's own translation of the word.
+    auto german = std::make_unique<QTranslator>();
+    if (german->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(german.get());
+        QMenu* const menu = RightClick(form(), form().EDITnsmhz);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions().front()->text(), "&Kopieren");
+        menu->close();
+        QCoreApplication::removeTranslator(german.get());
+    } else {
+        ADD_FAILURE() << "Qt's German translations are missing (qt6-translations-l10n)";
+    }
+
+    // A frozen window (closing) offers nothing.
+    form().setEnabled(false);
+    EXPECT_EQ(RightClick(form(), form().EDITnsmhz), nullptr);
 }
 
 }  // namespace

@@ -22,15 +22,23 @@
 //
 // Edit fields and the combo boxes' edit parts share a typing limit that
 // restricts only what the user types, pastes or drops, counted in characters
-// (code points), never splitting one. A text the program writes into an edit
-// field shows its beginning (unless the user is at work in the field), also
-// once Tab selects it; a text too long for its field is the field's tooltip.
+// (code points), never splitting one. Typed characters past the limit are
+// refused; a paste or a drop goes in whole or not at all, so that it never
+// becomes another number. Either way the field beeps and shows, next to
+// itself, how many characters it takes. A text the program writes into an
+// edit field shows its beginning (unless the user is at work in the field),
+// also once Tab selects it; a text too long for its field is the field's
+// tooltip. An output field offers "Copy" on a right click, although it is
+// disabled and takes no focus.
 #pragma once
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -47,10 +55,12 @@ public:
     explicit LineEdit(QWidget* parent = nullptr);
 
     // The most characters (code points) the user may bring the text to by
-    // typing, pasting or dropping; -1 lifts the limit. Characters that do not
-    // fit are cut from what is put in, never within a character or a
-    // character with its combining marks. setText is never cut, and a text
-    // longer than the limit can still be shortened.
+    // typing, pasting or dropping; -1 lifts the limit. Typed characters
+    // (keys, an input method's text) that do not fit are cut from what is
+    // typed, never within a character or a character with its combining
+    // marks; a paste, a drop or an undo that does not fit whole puts in
+    // nothing. setText is never cut, and a text longer than the limit can
+    // still be shortened.
     int typingLimit() const { return typingLimit_; }
     void setTypingLimit(int limit) { typingLimit_ = limit; }
 
@@ -58,10 +68,17 @@ public:
     // dropping, undoing): any other change of the text is the program's.
     bool userEditing() const { return userEditing_; }
 
+    // The text that tells how many characters the field takes, shown next to
+    // it when input was refused.
+    static QString limitHintFor(int limit);
+
 Q_SIGNALS:
     // The user changed the text; typed: by typing characters (keys or an
     // input method), rather than deleting, pasting, dropping or undoing.
     void userEdited(bool typed);
+    // Input did not fit within the typing limit and was refused, or cut; the
+    // field has beeped and shows its limit.
+    void inputRefused();
 
 protected:
     bool event(QEvent* event) override;
@@ -70,11 +87,17 @@ protected:
 private:
     class Limiter;
 
-    bool runUserEdit(QEvent* event);
+    bool runUserEdit(QEvent* event, bool typing);
+    // Beeps and shows the limit next to the field.
+    void refuseInput();
 
     int typingLimit_ = -1;
     bool userEditing_ = false;  // while the user's own input is processed
+    bool typing_ = false;       // that input is typed, not put in whole
+    bool refused_ = false;      // some of that input did not fit
     QString textBeforeEdit_;    // the text as it stood before that input
+    QPointer<QLabel> hint_;     // the note of the limit, once shown
+    QTimer* hintTimer_ = nullptr;
 };
 
 // ---- Edit: an edit field.
@@ -92,6 +115,12 @@ public:
     void setFontColour(Colour colour);
     std::optional<Colour> backgroundColour() const { return background_; }
     std::optional<Colour> fontColour() const { return fontColour_; }
+
+    // An output field: disabled, yet a right click offers "Copy" (Qt's own
+    // word in the user's language), which puts the whole text on the
+    // clipboard and into the selection. Not while the window is disabled.
+    void setOffersCopy(bool offers) { offersCopy_ = offers; }
+    bool offersCopy() const { return offersCopy_; }
 
 Q_SIGNALS:
     void clicked();
@@ -112,10 +141,12 @@ private:
     // too long for the field.
     void textWritten();
     void updateToolTip();
+    void showCopyMenu(QPoint at);
 
     std::optional<Colour> background_;
     std::optional<Colour> fontColour_;
     bool applyingColours_ = false;
+    bool offersCopy_ = false;
     bool written_ = false;       // the text is the program's, not edited since
     bool leftPressed_ = false;   // a left press inside that may become a click
     bool clickPending_ = false;  // a click to report once the release is handled

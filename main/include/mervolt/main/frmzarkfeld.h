@@ -8,7 +8,9 @@
 // handler wrote before the failure keeping their texts.
 //
 // The window has a title bar and a fixed border, no caption buttons and no
-// system menu. It opens at its layout's place where it fits in the screen's
+// system menu; the window manager may still close and minimise it
+// (window_manager.h). F1 and a click on the credit or contact line open the
+// About box (about_box.h). It opens at its layout's place where it fits in the screen's
 // available area, else moved the least that makes it fit (WindowPlaceIn). Its own "Close" button freezes it and plays the closing
 // animation, at whose last step the window is destroyed and the event loop
 // ends with status 0. Closed by the window manager instead, it ends the event
