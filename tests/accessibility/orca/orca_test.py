@@ -136,8 +136,10 @@ class Session:
             time.sleep(0.25)
         else:
             raise Failure("another Orca of this user kept running for 60 s")
-        self.start(["orca", "--user-prefs", prefs, "--debug-file", self.log])
-        self.wait_for_log("ORCA: ATSPI registry initialized", 30)
+        self.orca = self.start(["orca", "--user-prefs", prefs, "--debug-file", self.log])
+        # Orca greets once it listens to the bus (its log lines differ
+        # between versions; what it says does not).
+        self.wait_for_speech("Screen reader on", 30)
         time.sleep(1)
 
         # The program, on the display; its accessibility starts because
@@ -186,13 +188,17 @@ class Session:
             time.sleep(0.1)
         raise Failure(name + " did not appear on the session bus")
 
-    def wait_for_log(self, text, seconds):
+    def wait_for_speech(self, text, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if os.path.exists(self.log) and text in open(self.log, errors="replace").read():
-                return
+            if os.path.exists(self.log):
+                with open(self.log, errors="replace") as log:
+                    if any("SPEECH OUTPUT:" in line and text in line for line in log):
+                        return
+            if self.orca.poll() is not None:
+                raise Failure("Orca ended (%s): %s" % (self.orca.returncode, self.output("orca")))
             time.sleep(0.2)
-        raise Failure("Orca's log never said: " + text)
+        raise Failure("Orca never said: " + text)
 
     def down(self):
         for process in reversed(self.processes):
