@@ -57,6 +57,9 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/mervolt-root.XXXXXX")
+# A root directory as any system has it (mktemp makes it 0700): the
+# system's own users (man-db's, say) must reach their files.
+chmod 755 "$root"
 
 below_root() {
   # Mount points at or below the root, deepest first.
