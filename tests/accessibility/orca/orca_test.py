@@ -278,6 +278,36 @@ class Session:
         time.sleep(0.5)
         return said + self.speech()
 
+    # ---- the program on the accessibility bus
+
+    def accessibility_bus(self):
+        reply = self.run("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal",
+                         "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+        return "--bus=" + reply.stdout.strip()
+
+    def qt_on_bus(self):
+        """The program's unique name on the accessibility bus and the Qt
+        version its bridge reports, or (None, None)."""
+        bus = self.accessibility_bus()
+        names = self.run("dbus-send", bus, "--dest=org.freedesktop.DBus", "--print-reply=literal",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames").stdout.split()
+        for name in (n for n in names if n.startswith(":")):
+            def get(prop):
+                reply = self.run("dbus-send", bus, "--dest=" + name, "--print-reply=literal",
+                                 "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties.Get",
+                                 "string:org.a11y.atspi.Application", "string:" + prop)
+                return reply.stdout.split()[-1] if reply.returncode == 0 and reply.stdout.split() else ""
+            if get("ToolkitName") == "Qt":
+                return name, get("Version")
+        return None, None
+
+    def get_all(self, name):
+        """A GetAll call on the program's root object; the reply or the error."""
+        reply = self.run("dbus-send", self.accessibility_bus(), "--dest=" + name, "--print-reply",
+                         "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties.GetAll",
+                         "string:org.a11y.atspi.Accessible")
+        return reply.returncode == 0, (reply.stdout + reply.stderr).strip()
+
     # ---- the tree
 
     def tree(self):
@@ -338,6 +368,26 @@ def read_tree():
     print(json.dumps(result))
 
 
+def check_get_all(session):
+    """Qt 6.4's bridge crashes on a Properties.GetAll call (a known issue,
+    not called there); from Qt 6.8 on the program must answer it and go on."""
+    name, version = session.qt_on_bus()
+    if not name:
+        return ["GetAll: the program is not on the accessibility bus"]
+    numbers = tuple(int(part) for part in version.split(".")[:2] if part.isdigit())
+    if numbers < (6, 8):
+        print("GetAll: not called on Qt %s, whose bridge crashes on it" % version)
+        return []
+    answered, reply = session.get_all(name)
+    time.sleep(0.5)
+    if session.app.poll() is not None:
+        return ["GetAll: Qt %s ended the program (%s)" % (version, session.app.returncode)]
+    if not answered:
+        return ["GetAll: Qt %s gave no answer: %s" % (version, reply[-500:])]
+    print("GetAll: Qt %s answers and the program goes on" % version)
+    return []
+
+
 def main():
     if sys.argv[1:] == ["--tree"]:
         read_tree()
@@ -355,6 +405,7 @@ def main():
     try:
         session.up()
         failures = run_scenario(session, record=session.record)
+        failures += check_get_all(session)
         if session.app.poll() is not None:
             failures.append("mervolt ended during the test (%s): %s"
                             % (session.app.returncode, session.output("mervolt")))
