@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Mervolt needs, only those that are
 # missing, on Debian 12 (bookworm) or 13 (trixie). Every name below exists in
-# both releases; where a package is named differently, the release in
-# /etc/os-release picks it. Run as root.
+# both releases (libclang-rt-dev, say, is the runtime of each release's own
+# clang); a name of one release only would stop apt on the other. Run as root.
 #   tools/deps.sh run    what building and running the program needs
 #   tools/deps.sh test   that, plus everything the tests, benchmarks and
 #                        cross-builds need (the default)
