@@ -392,9 +392,37 @@ private:
 // "133.33". Otherwise as Qt's own: the list is child 0,
 // the edit part child 1, the text the Value, and "show menu" or "press"
 // opens or closes the list.
+//
+// From Qt 6.8 on it also carries its text as the object attribute
+// "valuetext": Orca 48 takes a combo box's value from there, else from a
+// single-line edit child (Qt's line edits do not say they are single-line)
+// or the selected entry of the list, and where there is none (a typed FSB
+// clock) says the box's name a second time.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleAttributesInterface {
+#else
 class ComboBoxAccessible : public QAccessibleWidget {
+#endif
 public:
     explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom)
+            return {};
+        return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), box()->currentText()}});
+    }
+#endif
 
     QString text(QAccessible::Text kind) const override
     {

@@ -83,12 +83,15 @@ def run_scenario(session, record=False):
     step("rating", ["Tab", "Tab", "type:2000", "Tab"],
          ["Performance rating 2500", button("Convert rating")])
 
-    # CPU: "=" announces the clocks (no core voltage: no power).
+    # CPU: the FSB list says its name and its typed value; "=" announces
+    # the clocks (no core voltage: no power).
     step("CPU", ["Tab", "type:10", "Tab", "Tab", "Tab", "Tab", "space"],
          [button("Calculate processor clocks and power"),
           "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"],
-         lambda said: spoken_in_order(said, button("Calculate processor clocks and power"),
-                                      "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"))
+         lambda said: re.search(r"Front-side bus clock in MHz,? (editable )?combo box\.? 133\.33",
+                                " ".join(said)) is not None
+         and spoken_in_order(said, button("Calculate processor clocks and power"),
+                             "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"))
 
     # The report, in German.
     step("report", ["shift+Tab", "type:x", "Tab", "space"],
