@@ -73,8 +73,9 @@ cleanup() {
   # End whatever COMMAND left running inside the root (a display server, a
   # bus daemon): their root directory is this root.
   for _ in 1 2 3; do
-    for p in /proc/[0-9]*; do
-      [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -9 "${p#/proc/}" 2>/dev/null
+    for p in $(find /proc -mindepth 2 -maxdepth 2 -name root -lname "$root" 2>/dev/null); do
+      p=${p#/proc/}
+      kill -9 "${p%/root}" 2>/dev/null
     done
     sleep 0.2
   done
@@ -127,10 +128,13 @@ for d in proc sys dev dev/pts; do
 done
 
 echo "== $suite root: $command"
+# In the background, so that a signal to this script is handled at once
+# (the clean-up ends COMMAND) rather than once COMMAND has ended.
 set +e
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  ${CI:+CI="$CI"} bash -c "cd /src && $command"
+  ${CI:+CI="$CI"} bash -c "cd /src && $command" </dev/null &
+wait $!
 rc=$?
 set -e
 echo "== $suite root: exit code $rc"
