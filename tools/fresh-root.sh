@@ -57,9 +57,6 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/mervolt-root.XXXXXX")
-# A root directory as any system has it (mktemp makes it 0700): the
-# system's own users (man-db's, say) must reach their files.
-chmod 755 "$root"
 
 below_root() {
   # Mount points at or below the root, deepest first.
@@ -118,6 +115,10 @@ else
   fi
 fi
 
+# A root directory as any system has it (mktemp makes it 0700, and a cached
+# root brings the mode it was saved with): the system's own users (apt's and
+# man-db's) must reach their files.
+chmod 755 "$root"
 git clone -q "$src" "$root/src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 if ((${#ins[@]})); then
