@@ -83,15 +83,18 @@ def run_scenario(session, record=False):
     step("rating", ["Tab", "Tab", "type:2000", "Tab"],
          ["Performance rating 2500", button("Convert rating")])
 
-    # CPU: the FSB list says its name and its typed value; "=" announces
-    # the clocks (no core voltage: no power).
-    step("CPU", ["Tab", "type:10", "Tab", "Tab", "Tab", "Tab", "space"],
+    # CPU: the FSB list says its name and its typed value (Orca 43 in two
+    # utterances, Orca 48 in one).
+    step("FSB", ["Tab", "type:10", "Tab"], ["Front-side bus clock in MHz", "133.33"],
+         lambda said: re.search(r"Front-side bus clock in MHz,? (editable )?combo box\.? 133\.33",
+                                " ".join(said)) is not None)
+
+    # "=" announces the clocks (no core voltage: no power).
+    step("CPU", ["Tab", "Tab", "Tab", "space"],
          [button("Calculate processor clocks and power"),
           "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"],
-         lambda said: re.search(r"Front-side bus clock in MHz,? (editable )?combo box\.? 133\.33",
-                                " ".join(said)) is not None
-         and spoken_in_order(said, button("Calculate processor clocks and power"),
-                             "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"))
+         lambda said: spoken_in_order(said, button("Calculate processor clocks and power"),
+                                      "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"))
 
     # The report, in German.
     step("report", ["shift+Tab", "type:x", "Tab", "space"],
