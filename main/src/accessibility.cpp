@@ -577,6 +577,11 @@ void CalculationAnnouncement::announce()
 
 // ---- Holding back the text events of a control that receives the focus ---------------------
 
+// Needed before Qt 6.8 only: without it, Qt 6.4 and Orca 43 say "170
+// selected" for a partner written while it receives the focus, never its
+// name; Qt 6.8 and Orca 48 say the name and the new text without it.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+
 namespace {
 
 bool holding = false;
@@ -638,6 +643,9 @@ void HoldTextEventsUntilFocused(QWidget* focus)
     // next turn of the event loop.
     QTimer::singleShot(0, qApp, Release);
 }
+#else
+void HoldTextEventsUntilFocused(QWidget*) {}
+#endif
 
 }  // namespace mervolt::main
 
