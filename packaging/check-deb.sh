@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian package on this (fresh Debian 12) system and checks it
+# Installs the Debian package on this (fresh Debian 12 or 13) system and checks it
 # as a user would meet it: apt-get installs it with its dependencies (without
 # recommended packages, so Depends alone must suffice), the menu entry, the
 # manual page, the copyright file and the changelog are there, the menu
@@ -10,7 +10,8 @@
 #
 #   packaging/check-deb.sh path/to/mervolt_<version>_<arch>.deb
 #
-# Run as root on a scratch system, e.g. ../shared/tools/fresh-debian.sh; it
+# Run as root on a scratch system of the release the package was built on,
+# e.g. tools/fresh-root.sh (tools/test.sh ci does so); it
 # installs xvfb and xdotool for the last step, after the other checks.
 set -euo pipefail
 deb=$(realpath "$1")

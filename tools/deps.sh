@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that Mervolt needs, only those that are
-# missing. Run as root.
+# Installs the Debian packages that Mervolt needs, only those that are
+# missing, on Debian 12 (bookworm) or 13 (trixie). Every name below exists in
+# both releases (libclang-rt-dev, say, is the runtime of each release's own
+# clang); a name of one release only would stop apt on the other. Run as root.
 #   tools/deps.sh run    what building and running the program needs
 #   tools/deps.sh test   that, plus everything the tests, benchmarks and
 #                        cross-builds need (the default)
@@ -19,7 +21,7 @@ packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
   xvfb xauth xdotool strace
   libx11-dev
   python3

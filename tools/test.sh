@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs Mervolt's tests headless. Run from the repository as root
-# on a fresh Debian 12 machine: it installs whatever is missing first.
+# on a fresh Debian 12 or 13 machine: it installs whatever is missing first.
 #
-#   tools/test.sh [fast|asan|fuzz|cross|all]     (no argument: all, as CI runs it)
+#   tools/test.sh [fast|asan|fuzz|cross|all|debian13|ci]     (no argument: all)
 #
 #   fast    optimised build with warnings as errors, every test (build-test/)
 #   asan    the same under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
@@ -11,6 +11,13 @@
 #   cross   calc cross-built for aarch64, its tests under qemu, and the random
 #           cases compared with this machine's (needs build-test/, made by fast)
 #   all     fast, asan, fuzz and cross, in that order
+#   debian13  in a fresh Debian 13 root (tools/fresh-root.sh, from the committed
+#           HEAD): fast, which builds the package and checks it with lintian and
+#           appstream; then that package installed by packaging/check-deb.sh on
+#           a second fresh Debian 13 root
+#   ci      what CI runs (.ci/run): all on this machine, the Windows step where
+#           there is one, the package built here installed on a fresh root of
+#           this machine's release, and debian13
 #
 # During development, a label picks a part of one build's tests:
 #   ctest --test-dir build-test -L calc      (the number engine, seconds)
@@ -20,10 +27,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
 case "$mode" in
-  fast | asan | fuzz | cross | all) ;;
-  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|all]" >&2; exit 2 ;;
+  fast | asan | fuzz | cross | all | debian13 | ci) ;;
+  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|all|debian13|ci]" >&2; exit 2 ;;
 esac
-bash tools/deps.sh test
+# debian13 installs everything inside its own roots.
+[ "$mode" = debian13 ] || bash tools/deps.sh test
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
@@ -59,6 +67,53 @@ fuzz() {
 cross() {
   echo "== aarch64 cross-build of calc, its tests under qemu, and the random cases against this machine's"
   bash tools/cross-aarch64.sh build-test
+}
+
+# The package in a folder (a fast build's lintian check leaves one).
+built_package() {
+  local debs=("$1"/mervolt_*.deb)
+  [ -f "${debs[0]}" ] || { echo "no package in $1" >&2; return 1; }
+  echo "${debs[0]}"
+}
+
+# The package that fast built on this machine, installed on a fresh root of
+# this machine's release.
+package_here() {
+  local suite
+  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "== the package built here, installed on a fresh Debian $suite root"
+  bash tools/fresh-root.sh --suite "$suite" --in "$(built_package build-test/packaging/lintian)" \
+    'bash packaging/check-deb.sh /in/mervolt_*.deb'
+}
+
+debian13() {
+  echo "== Debian 13 in a fresh root: the optimised build, every test, the package checks"
+  local roots started=$SECONDS
+  roots=$(mktemp -d "${TMPDIR:-/var/tmp}/mervolt-roots.XXXXXX")
+  # One debootstrap serves both roots.
+  MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite trixie --out "$roots/out" \
+    'bash tools/test.sh fast && mkdir -p /out && cp build-test/packaging/lintian/mervolt_*.deb /out/' ||
+    { rm -rf "$roots"; return 1; }
+  echo "== the package built on Debian 13, installed on a fresh Debian 13 root"
+  MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite trixie --in "$(built_package "$roots/out")" \
+    'bash packaging/check-deb.sh /in/mervolt_*.deb' ||
+    { rm -rf "$roots"; return 1; }
+  rm -rf "$roots"
+  echo "== Debian 13 step: $((SECONDS - started)) s"
+}
+
+ci() {
+  local started=$SECONDS
+  fast
+  asan
+  fuzz
+  cross
+  package_here
+  if declare -F windows >/dev/null; then
+    windows
+  fi
+  debian13
+  echo "== CI: $((SECONDS - started)) s"
 }
 
 if [ "$mode" = all ]; then

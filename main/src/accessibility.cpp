@@ -392,9 +392,37 @@ private:
 // "133.33". Otherwise as Qt's own: the list is child 0,
 // the edit part child 1, the text the Value, and "show menu" or "press"
 // opens or closes the list.
+//
+// From Qt 6.8 on it also carries its text as the object attribute
+// "valuetext": Orca 48 takes a combo box's value from there, else from a
+// single-line edit child (Qt's line edits do not say they are single-line)
+// or the selected entry of the list, and where there is none (a typed FSB
+// clock) says the box's name a second time.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleAttributesInterface {
+#else
 class ComboBoxAccessible : public QAccessibleWidget {
+#endif
 public:
     explicit ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom)
+            return {};
+        return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), box()->currentText()}});
+    }
+#endif
 
     QString text(QAccessible::Text kind) const override
     {
@@ -549,6 +577,11 @@ void CalculationAnnouncement::announce()
 
 // ---- Holding back the text events of a control that receives the focus ---------------------
 
+// Needed before Qt 6.8 only: without it, Qt 6.4 and Orca 43 say "170
+// selected" for a partner written while it receives the focus, never its
+// name; Qt 6.8 and Orca 48 say the name and the new text without it.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+
 namespace {
 
 bool holding = false;
@@ -610,6 +643,9 @@ void HoldTextEventsUntilFocused(QWidget* focus)
     // next turn of the event loop.
     QTimer::singleShot(0, qApp, Release);
 }
+#else
+void HoldTextEventsUntilFocused(QWidget*) {}
+#endif
 
 }  // namespace mervolt::main
 

@@ -81,6 +81,31 @@ TEST_F(ScreenReaderTest, OutputFieldsAreReadOnlyTextAndInputFieldsStayEditable)
     EXPECT_EQ(end, 3);
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Orca 48 takes a combo box's value from its "valuetext" attribute before
+// anything else: a typed FSB clock, which no entry of the list holds, is
+// said from there, and an empty box says nothing rather than its name.
+TEST_F(ScreenReaderTest, ComboBoxesCarryTheirTextAsValueText)
+{
+    const auto valueText = [this](ComboBox* box) {
+        QAccessibleAttributesInterface* attributes = face(box)->attributesInterface();
+        EXPECT_NE(attributes, nullptr);
+        if (!attributes)
+            return QString();
+        const auto custom = attributes->attributeValue(QAccessible::Attribute::Custom).value<QHash<QString, QString>>();
+        return custom.value(QStringLiteral("valuetext"), QStringLiteral("(none)"));
+    };
+    EXPECT_EQ(valueText(form().COBfsb), QStringLiteral("133.33"));
+    EXPECT_EQ(valueText(form().COBram), form().COBram->currentText());
+    EXPECT_EQ(valueText(form().COBcputyp), QString());
+    retype(form().COBfsb, QStringLiteral("150"));
+    EXPECT_EQ(valueText(form().COBfsb), QStringLiteral("150"));
+    pick(form().COBcputyp, 1);
+    EXPECT_EQ(valueText(form().COBcputyp), form().COBcputyp->currentText());
+    EXPECT_FALSE(form().COBcputyp->currentText().isEmpty());
+}
+#endif
+
 TEST_F(ScreenReaderTest, TheReportTellsItsLanguage)
 {
     QString language;

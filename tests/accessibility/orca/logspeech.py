@@ -7,6 +7,8 @@ from orca import speechserver
 
 
 class SpeechServer(speechserver.SpeechServer):
+    """Orca 43 calls the methods by their camelCase names, Orca 48 by the
+    snake_case ones; both sets are here."""
     _server = None
 
     @staticmethod
@@ -24,13 +26,29 @@ class SpeechServer(speechserver.SpeechServer):
         return SpeechServer._server
 
     @staticmethod
+    def get_speech_server(info=None):
+        return SpeechServer.getSpeechServer(info)
+
+    @staticmethod
     def shutdownActiveServers():
         pass
 
     def getInfo(self):
         return ["Log only", "log"]
 
+    def get_info(self):
+        return self.getInfo()
+
     def getVoiceFamilies(self):
+        return []
+
+    def getOutputModule(self):
+        return ""
+
+    def setOutputModule(self, module):
+        pass
+
+    def list_output_modules(self):
         return []
 
     def speak(self, text=None, acss=None, interrupt=True):
@@ -39,14 +57,20 @@ class SpeechServer(speechserver.SpeechServer):
     def speakCharacter(self, character, acss=None):
         pass
 
+    speak_character = speakCharacter
+
     def speakKeyEvent(self, event, acss=None):
         pass
+
+    speak_key_event = speakKeyEvent
 
     def speakUtterances(self, utteranceList, acss=None, interrupt=True):
         pass
 
     def sayAll(self, utteranceIterator, progressCallback):
         pass
+
+    say_all = sayAll
 
     def increaseSpeechRate(self, step=5):
         pass

@@ -19,11 +19,22 @@ def utterances(lines):
     return said
 
 
+def button(name):
+    """A button as Orca says it: Orca 43 calls the role "push button",
+    Orca 48 "button"."""
+    return re.compile(re.escape(name) + r" (push )?button")
+
+
+def heard(part, utterance):
+    """Whether an utterance holds the part: a text, or a pattern."""
+    return part.search(utterance) is not None if isinstance(part, re.Pattern) else part in utterance
+
+
 def spoken_in_order(said, *parts):
     """Whether the parts were said, each in an utterance after the one before."""
     at = 0
     for part in parts:
-        while at < len(said) and part not in said[at]:
+        while at < len(said) and not heard(part, said[at]):
             at += 1
         if at == len(said):
             return False
@@ -42,7 +53,7 @@ def run_scenario(session, record=False):
         if not said:
             failures.append("%s: Orca said nothing" % name)
             return said
-        ok = check(said) if check else all(any(part in u for u in said) for part in expected)
+        ok = check(said) if check else all(any(heard(part, u) for u in said) for part in expected)
         if not ok:
             failures.append("%s: expected %r, Orca said %r" % (name, expected, said))
         return said
@@ -54,8 +65,8 @@ def run_scenario(session, record=False):
     # RAM: the results of "=", with their names and units, while the focus
     # stays on the button.
     step("RAM", ["type:6", "Tab", "Tab", "space"],
-         ["Convert access time push button", "Memory clock 166.67 MHz, effective 333.34 MHz"],
-         lambda said: spoken_in_order(said, "Convert access time push button",
+         [button("Convert access time"), "Memory clock 166.67 MHz, effective 333.34 MHz"],
+         lambda said: spoken_in_order(said, button("Convert access time"),
                                       "Memory clock 166.67 MHz, effective 333.34 MHz"))
 
     # Airflow: leaving CFM with Tab writes the partner, which gets the focus:
@@ -70,18 +81,24 @@ def run_scenario(session, record=False):
     # Rating: leaving the clock field for the group's "=" announces the
     # rating, which the focus does not reach.
     step("rating", ["Tab", "Tab", "type:2000", "Tab"],
-         ["Performance rating 2500", "Convert rating push button"])
+         ["Performance rating 2500", button("Convert rating")])
 
-    # CPU: "=" announces the clocks (no core voltage: no power).
-    step("CPU", ["Tab", "type:10", "Tab", "Tab", "Tab", "Tab", "space"],
-         ["Calculate processor clocks and power push button",
+    # CPU: the FSB list says its name and its typed value (Orca 43 in two
+    # utterances, Orca 48 in one).
+    step("FSB", ["Tab", "type:10", "Tab"], ["Front-side bus clock in MHz", "133.33"],
+         lambda said: re.search(r"Front-side bus clock in MHz,? (editable )?combo box\.? 133\.33",
+                                " ".join(said)) is not None)
+
+    # "=" announces the clocks (no core voltage: no power).
+    step("CPU", ["Tab", "Tab", "Tab", "space"],
+         [button("Calculate processor clocks and power"),
           "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"],
-         lambda said: spoken_in_order(said, "Calculate processor clocks and power push button",
+         lambda said: spoken_in_order(said, button("Calculate processor clocks and power"),
                                       "Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz"))
 
     # The report, in German.
     step("report", ["shift+Tab", "type:x", "Tab", "space"],
-         ["ist kein gültiger Gleitkommawert", "OK push button"])
+         ["ist kein gültiger Gleitkommawert", button("OK")])
     tree = session.tree()
     alerts = [w for w in tree.get("windows", []) if w["role"] in ("alert", "dialog")]
     report = [label for w in alerts for label in w["labels"] if "Gleitkommawert" in label["name"]]
@@ -90,17 +107,18 @@ def run_scenario(session, record=False):
     elif "language:de" not in report[0].get("textAttributes", []):
         failures.append("report: the text does not say it is German: %r" % report[0])
 
-    # Closing it gives the focus back to the button, and Orca says so.
-    step("back", ["Return"], ["Calculate processor clocks and power push button"],
-         lambda said: spoken_in_order(said, "Mervolt frame",
-                                      "Calculate processor clocks and power push button"))
+    # Closing it gives the focus back to the button, and Orca says so, after
+    # the window's name (Orca 43 adds its role, "frame"; Orca 48 not always).
+    step("back", ["Return"], [button("Calculate processor clocks and power")],
+         lambda said: spoken_in_order(said, "Mervolt",
+                                      button("Calculate processor clocks and power")))
 
     # Picking a processor type announces the core voltage it fills in; "="
     # then gives the power too.
     step("processor type", ["shift+Tab", "shift+Tab", "alt+Down", "Down", "Return"],
          ["Core voltage 1.75 volts"])
     step("power", ["Tab", "Tab", "space"],
-         ["Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz, power dissipation 64.1W."])
+         ["Core clock 1333.3 MHz, AGP 66.67 MHz, PCI 33.33 MHz, power dissipation 64.1W"])
 
     # The tree: the window is a frame named "Mervolt" whatever its caption
     # shows (it changes every 2 s), and the results read as read-only text.

@@ -5,13 +5,16 @@ private X display, with the Orca screen reader listening on a private AT-SPI
 bus. Orca speaks into its debug log only; the test asserts on that speech and
 reads the accessible tree the way Orca does (python3-pyatspi).
 
-    orca_test.py MERVOLT_BINARY [--record]
+    orca_test.py MERVOLT_BINARY [--record] [--get-all]
 
 Exit 77 (skipped) when a tool it needs is missing. --record prints every
-utterance as it comes and the tree, and asserts nothing.
+utterance as it comes and the tree. --get-all then makes a D-Bus GetAll call
+on the program's root object and says whether the program survived it (Qt's
+bridge crashes on that call; see the README's known issues).
 """
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -136,8 +139,10 @@ class Session:
             time.sleep(0.25)
         else:
             raise Failure("another Orca of this user kept running for 60 s")
-        self.start(["orca", "--user-prefs", prefs, "--debug-file", self.log])
-        self.wait_for_log("ORCA: ATSPI registry initialized", 30)
+        self.orca = self.start(["orca", "--user-prefs", prefs, "--debug-file", self.log])
+        # Orca greets once it listens to the bus (its log lines differ
+        # between versions; what it says does not).
+        self.wait_for_speech("Screen reader on", 30)
         time.sleep(1)
 
         # The program, on the display; its accessibility starts because
@@ -186,13 +191,17 @@ class Session:
             time.sleep(0.1)
         raise Failure(name + " did not appear on the session bus")
 
-    def wait_for_log(self, text, seconds):
+    def wait_for_speech(self, text, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if os.path.exists(self.log) and text in open(self.log, errors="replace").read():
-                return
+            if os.path.exists(self.log):
+                with open(self.log, errors="replace") as log:
+                    if any("SPEECH OUTPUT:" in line and text in line for line in log):
+                        return
+            if self.orca.poll() is not None:
+                raise Failure("Orca ended (%s): %s" % (self.orca.returncode, self.output("orca")))
             time.sleep(0.2)
-        raise Failure("Orca's log never said: " + text)
+        raise Failure("Orca never said: " + text)
 
     def down(self):
         for process in reversed(self.processes):
@@ -266,11 +275,42 @@ class Session:
             time.sleep(0.25)
             said += self.speech()
             text = "\n".join(said)
-            if until and all(part in text for part in until):
+            if until and all(part.search(text) if isinstance(part, re.Pattern) else part in text
+                             for part in until):
                 break
         # What follows at once belongs to the same step.
         time.sleep(0.5)
         return said + self.speech()
+
+    # ---- the program on the accessibility bus
+
+    def accessibility_bus(self):
+        reply = self.run("dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply=literal",
+                         "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+        return "--bus=" + reply.stdout.strip()
+
+    def qt_on_bus(self):
+        """The program's unique name on the accessibility bus and the Qt
+        version its bridge reports, or (None, None)."""
+        bus = self.accessibility_bus()
+        names = self.run("dbus-send", bus, "--dest=org.freedesktop.DBus", "--print-reply=literal",
+                         "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames").stdout.split()
+        for name in (n for n in names if n.startswith(":")):
+            def get(prop):
+                reply = self.run("dbus-send", bus, "--dest=" + name, "--print-reply=literal",
+                                 "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties.Get",
+                                 "string:org.a11y.atspi.Application", "string:" + prop)
+                return reply.stdout.split()[-1] if reply.returncode == 0 and reply.stdout.split() else ""
+            if get("ToolkitName") == "Qt":
+                return name, get("Version")
+        return None, None
+
+    def get_all(self, name):
+        """A GetAll call on the program's root object; the reply or the error."""
+        reply = self.run("dbus-send", self.accessibility_bus(), "--dest=" + name, "--print-reply",
+                         "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties.GetAll",
+                         "string:org.a11y.atspi.Accessible")
+        return reply.returncode == 0, (reply.stdout + reply.stderr).strip()
 
     # ---- the tree
 
@@ -332,6 +372,23 @@ def read_tree():
     print(json.dumps(result))
 
 
+def probe_get_all(session):
+    """Makes a GetAll call on the program's root object and says what came of
+    it. The program ends with it on the Qt versions tried (6.4.2, 6.8.2)."""
+    name, version = session.qt_on_bus()
+    if not name:
+        print("GetAll: the program is not on the accessibility bus")
+        return
+    answered, reply = session.get_all(name)
+    time.sleep(0.5)
+    if session.app.poll() is not None:
+        print("GetAll: Qt %s ended the program (%s)" % (version, session.app.returncode))
+        session.app = None
+    else:
+        print("GetAll: Qt %s %s and the program goes on: %s"
+              % (version, "answered" if answered else "gave no answer", reply[:300]))
+
+
 def main():
     if sys.argv[1:] == ["--tree"]:
         read_tree()
@@ -349,7 +406,9 @@ def main():
     try:
         session.up()
         failures = run_scenario(session, record=session.record)
-        if session.app.poll() is not None:
+        if "--get-all" in sys.argv:
+            probe_get_all(session)
+        if session.app and session.app.poll() is not None:
             failures.append("mervolt ended during the test (%s): %s"
                             % (session.app.returncode, session.output("mervolt")))
     except Failure as failure:

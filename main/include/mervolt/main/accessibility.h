@@ -79,6 +79,7 @@ private:
 // the accessibility bus until its focus event is out: a screen reader then
 // announces it as focused, with its name and its new text, rather than
 // taking the text change for the focus change and never saying the name.
+// Before Qt 6.8 only; from 6.8 on it does nothing.
 void HoldTextEventsUntilFocused(QWidget* focus);
 
 }  // namespace mervolt::main
