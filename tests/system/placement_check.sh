@@ -16,14 +16,8 @@ for tool in Xvfb icewm xdotool xprop; do
 done
 
 work=$(mktemp -d)
-pids=()
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
-  pids=()
-}
 trap 'cleanup; rm -rf "$work"' EXIT
 failed=0
 

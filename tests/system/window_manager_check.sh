@@ -25,12 +25,6 @@ done
 [ "$wm" != xfwm4 ] || command -v dbus-run-session >/dev/null || { echo "dbus-run-session is missing: skipped"; exit 77; }
 
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
-  pids=()
-}
 trap 'cleanup; rm -rf "$work"' EXIT
 failed=0
 
