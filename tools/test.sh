@@ -3,13 +3,15 @@
 # Builds and runs Mervolt's tests headless. Run from the repository as root
 # on a fresh Debian 12 machine: it installs whatever is missing first.
 #
-#   tools/test.sh [fast|asan|fuzz|cross|all]     (no argument: all, as CI runs it)
+#   tools/test.sh [fast|asan|fuzz|cross|windows|all]     (no argument: all)
 #
 #   fast    optimised build with warnings as errors, every test (build-test/)
 #   asan    the same under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
 #   fuzz    clang build of calc: its tests and a 60 s libFuzzer run (build-fuzz/)
 #   cross   calc cross-built for aarch64, its tests under qemu, and the random
 #           cases compared with this machine's (needs build-test/, made by fast)
+#   windows the Windows build (a static Qt built once and cached, mervolt.exe,
+#           the zip and the installer) and its tests under Wine (build-windows/)
 #   all     fast, asan, fuzz and cross, in that order
 #
 # During development, a label picks a part of one build's tests:
@@ -20,8 +22,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
 case "$mode" in
-  fast | asan | fuzz | cross | all) ;;
-  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|all]" >&2; exit 2 ;;
+  fast | asan | fuzz | cross | windows | all) ;;
+  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|windows|all]" >&2; exit 2 ;;
 esac
 bash tools/deps.sh test
 
@@ -59,6 +61,12 @@ fuzz() {
 cross() {
   echo "== aarch64 cross-build of calc, its tests under qemu, and the random cases against this machine's"
   bash tools/cross-aarch64.sh build-test
+}
+
+windows() {
+  echo "== Windows: static Qt, mervolt.exe, the zip and the installer; the tests under Wine"
+  bash tools/deps.sh windows
+  bash tools/test-windows.sh
 }
 
 if [ "$mode" = all ]; then
