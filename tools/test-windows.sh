@@ -37,6 +37,7 @@ export WINEARCH=win64
 mkdir -p "$build"
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   step "a Wine prefix"
+  mkdir -p "$WINEPREFIX"
   wineboot --init >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
@@ -61,12 +62,12 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 wineserver -w
 
 step "the window tests on the windows platform (Xvfb)"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+rm -f "$build/xvfb-display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display
+for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$build/xvfb-display")
 # One window at a time: they share the desktop and its focus.
 MERVOLT_WINE_PLATFORM=windows ctest --test-dir "$build" --output-on-failure -L window -LE slow -j 1
 wineserver -w
