@@ -35,6 +35,13 @@ export WINEPREFIX=$repo/$build/wine
 export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 export WINEARCH=win64
 mkdir -p "$build"
+# Wine's desktop lives on a private X display, also where Qt draws offscreen.
+rm -f "$build/xvfb-display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$build/xvfb-display")
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   step "a Wine prefix"
   mkdir -p "$WINEPREFIX"
@@ -62,12 +69,6 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 wineserver -w
 
 step "the window tests on the windows platform (Xvfb)"
-rm -f "$build/xvfb-display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$build/xvfb-display")
 # One window at a time: they share the desktop and its focus.
 MERVOLT_WINE_PLATFORM=windows ctest --test-dir "$build" --output-on-failure -L window -LE slow -j 1
 wineserver -w
