@@ -4,6 +4,9 @@
 # (Qt, libstdc++, libgcc, winpthread), so that it needs no DLL beyond
 # Windows' own, and keeps only the code it reaches.
 add_compile_options(-ffunction-sections -fdata-sections)
+# GCC 12 warns of an overlap inside libstdc++'s own string concatenation
+# where there is none (GCC bug 105651); it stays a warning here.
+add_compile_options(-Wno-error=restrict)
 add_link_options(-static -Wl,--gc-sections)
 
 # The program's resources: its icon, built from the PNG pictures of the
