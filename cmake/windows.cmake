@@ -24,7 +24,7 @@ function(mervolt_windows_resources target)
     DEPENDS ${windows}/make_ico.py ${pictures}
     COMMENT "Making the Windows icon"
     VERBATIM)
-  set(CMAKE_CURRENT_SOURCE_DIR ${windows})
+  set(MERVOLT_WINDOWS_DIR ${windows})
   configure_file(${windows}/mervolt.rc.in ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc)
   set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc APPEND PROPERTY OBJECT_DEPENDS
