@@ -94,7 +94,7 @@ cmake -S "$src" -B "$build" -G Ninja \
   -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF -DQT_GENERATE_SBOM=OFF \
   "${args[@]}" >"$build.configure.log" 2>&1 || { tail -50 "$build.configure.log" >&2; exit 1; }
 grep -E 'Qt Widgets|Qt Gui|Windows|Style|Tablet' "$build/config.summary" >&2 || true
-cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" >&2
 cmake --install "$build" >/dev/null
 touch "$prefix/.complete"
 rm -rf "$build"
