@@ -51,6 +51,14 @@ if [[ ! -f $src/CMakeLists.txt ]]; then
   mv "$src.part" "$src"
 fi
 
+# Qt 6.4 does not build with QToolBar switched off: the file that keeps its
+# removed functions includes qtoolbar.h unguarded (later Qt guards it).
+removed_api=$src/src/widgets/compat/removed_api.cpp
+if [[ -f $removed_api ]] && ! grep -q '^#if QT_CONFIG(toolbar)' "$removed_api"; then
+  sed -i -e 's|^#include "qtoolbar.h"$|#if QT_CONFIG(toolbar)\n#include "qtoolbar.h"|' \
+    -e 's|^#include "qmenubar.h"$|#endif // QT_CONFIG(toolbar)\n\n#include "qmenubar.h"|' "$removed_api"
+fi
+
 build=$cache/build-qt-$qt_version-mingw64-$config_id
 jobs=${JOBS:-$(nproc)}
 
