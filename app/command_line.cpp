@@ -6,7 +6,8 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
-#include <cstdio>
+
+#include "console.h"
 
 namespace mervolt::app {
 
@@ -67,16 +68,15 @@ constexpr char kUsage[] =
 
 constexpr char kVersion[] = "mervolt " MERVOLT_VERSION "\n";
 
-int Answer(std::FILE* stream, const QByteArray& text, int status)
+int Answer(Channel channel, const QByteArray& text, int status)
 {
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stream);
-    std::fflush(stream);
+    Show(channel, text);
     return status;
 }
 
 int Refuse(const QString& problem)
 {
-    return Answer(stderr,
+    return Answer(Channel::Error,
                   "mervolt: " + problem.toLocal8Bit() + "\nTry 'mervolt --help' for more information.\n", 2);
 }
 
@@ -131,9 +131,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return Refuse(QStringLiteral("unexpected argument '%1'; Mervolt takes only options").arg(extra.first()));
     if (parser.isSet(help))
-        return Answer(stdout, kUsage, 0);
+        return Answer(Channel::Output, kUsage, 0);
     if (parser.isSet(version))
-        return Answer(stdout, kVersion, 0);
+        return Answer(Channel::Output, kVersion, 0);
     return std::nullopt;
 }
 

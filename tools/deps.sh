@@ -9,6 +9,9 @@
 #                        cross-builds need (the default)
 #   tools/deps.sh screenshot   what running it, plus what tools/screenshot.sh
 #                        needs (a private X display with a window manager)
+#   tools/deps.sh windows      what the Windows build and its tests under Wine
+#                        need (tools/test.sh windows): MinGW-w64, Qt's source,
+#                        Wine, NSIS, GoogleTest's source, fonts, Xvfb
 set -euo pipefail
 profile=${1:-test}
 
@@ -42,16 +45,31 @@ test_packages=(
   x11-utils
   metacity openbox xfwm4 wmctrl
 )
+windows_packages=(
+  g++-mingw-w64-x86-64-posix
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  curl xz-utils ca-certificates
+  wine wine64
+  nsis
+  googletest
+  python3
+  xvfb xauth xdotool imagemagick x11-utils
+  unzip
+  locales
+)
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool
 )
 
 case "$profile" in
-  run | test | screenshot) ;;
-  *) echo "usage: tools/deps.sh [run|test|screenshot]" >&2; exit 2 ;;
+  run | test | screenshot | windows) ;;
+  *) echo "usage: tools/deps.sh [run|test|screenshot|windows]" >&2; exit 2 ;;
 esac
 if [ "$profile" = screenshot ]; then
   packages+=("${screenshot_packages[@]}")
+fi
+if [ "$profile" = windows ]; then
+  packages+=("${windows_packages[@]}")
 fi
 if [ "$profile" = test ]; then
   packages+=("${test_packages[@]}")

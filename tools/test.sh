@@ -3,20 +3,21 @@
 # Builds and runs Mervolt's tests headless. Run from the repository as root
 # on a fresh Debian 12 or 13 machine: it installs whatever is missing first.
 #
-#   tools/test.sh [fast|asan|fuzz|cross|all|debian13|ci]     (no argument: all)
+#   tools/test.sh [fast|asan|fuzz|cross|windows|all|debian13|ci]     (no argument: all)
 #
 #   fast    optimised build with warnings as errors, every test (build-test/)
 #   asan    the same under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
 #   fuzz    clang build of calc: its tests and a 60 s libFuzzer run (build-fuzz/)
 #   cross   calc cross-built for aarch64, its tests under qemu, and the random
 #           cases compared with this machine's (needs build-test/, made by fast)
+#   windows the Windows build (a static Qt built once and cached, mervolt.exe,
+#           the zip and the installer) and its tests under Wine (build-windows/)
 #   all     fast, asan, fuzz and cross, in that order
 #   debian13  in a fresh Debian 13 root (tools/fresh-root.sh, from the committed
 #           HEAD): fast, which builds the package and checks it with lintian and
 #           appstream; then that package installed by packaging/check-deb.sh on
 #           a second fresh Debian 13 root
-#   ci      what CI runs (.ci/run): all on this machine, the Windows step where
-#           there is one, the package built here installed on a fresh root of
+#   ci      what CI runs (.ci/run): all on this machine, windows, the package built here installed on a fresh root of
 #           this machine's release, and debian13
 #
 # During development, a label picks a part of one build's tests:
@@ -27,8 +28,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
 case "$mode" in
-  fast | asan | fuzz | cross | all | debian13 | ci) ;;
-  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|all|debian13|ci]" >&2; exit 2 ;;
+  fast | asan | fuzz | cross | windows | all | debian13 | ci) ;;
+  *) echo "usage: tools/test.sh [fast|asan|fuzz|cross|windows|all|debian13|ci]" >&2; exit 2 ;;
 esac
 # debian13 installs everything inside its own roots.
 [ "$mode" = debian13 ] || bash tools/deps.sh test
@@ -103,6 +104,14 @@ debian13() {
   echo "== Debian 13 step: $((SECONDS - started)) s"
 }
 
+windows() {
+  echo "== Windows: static Qt, mervolt.exe, the zip and the installer; the tests under Wine"
+  local started=$SECONDS
+  bash tools/deps.sh windows
+  bash tools/test-windows.sh
+  echo "== Windows step: $((SECONDS - started)) s"
+}
+
 ci() {
   local started=$SECONDS
   fast
@@ -110,9 +119,7 @@ ci() {
   fuzz
   cross
   package_here
-  if declare -F windows >/dev/null; then
-    windows
-  fi
+  windows
   debian13
   echo "== CI: $((SECONDS - started)) s"
 }

@@ -3,13 +3,13 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmap>
 #include <QStringList>
 #include <QTranslator>
 
 #include "icon_pictures.h"
+#include "platform.h"
 
 namespace mervolt::main {
 
@@ -19,7 +19,7 @@ bool InstallQtTranslations()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                         platform::QtTranslationsFolder()) &&
         QCoreApplication::installTranslator(translator))
         return true;
     delete translator;
@@ -45,7 +45,7 @@ Title& title()
 
 QString ApplicationTitleFrom(QStringView executablePath)
 {
-    QStringView name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
+    QStringView name = platform::FileNameOf(executablePath);
     if (const auto dot = name.indexOf(u'.'); dot >= 0)
         name = name.left(dot);
     // The first character may be a surrogate pair; it stays whole.

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "platform.h"
+
 namespace mervolt::main {
 
 namespace {
@@ -44,6 +46,7 @@ DecimalSeparatorWatcher::DecimalSeparatorWatcher(QObject* parent, std::function<
     : QObject(parent), separatorChanged_(std::move(separatorChanged))
 {
     QCoreApplication::instance()->installEventFilter(this);
+    platform::ForwardLocaleChanges();
 }
 
 bool DecimalSeparatorWatcher::eventFilter(QObject* watched, QEvent* event)

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform.h"
 
 namespace mervolt::main {
 
@@ -86,17 +89,6 @@ FieldColours FieldColoursOf(std::optional<Colour> background, std::optional<Colo
 
 namespace {
 
-QString FamilyOf(Face face)
-{
-    switch (face) {
-    case Face::Window:
-        return QStringLiteral("Carlito");
-    case Face::Small:
-        return QStringLiteral("Liberation Sans");
-    }
-    return {};
-}
-
 // The window face's tracking: pixels per character at 11 px.
 constexpr qreal kWindowTracking = -0.3;
 
@@ -104,7 +96,7 @@ constexpr qreal kWindowTracking = -0.3;
 
 QFont FontOf(FontSpec row)
 {
-    QFont font(FamilyOf(row.face));
+    QFont font(platform::FamilyOf(row.face));
     font.setPixelSize(row.pixelSize);
     font.setBold(row.bold);
     font.setHintingPreference(QFont::PreferVerticalHinting);
@@ -117,8 +109,12 @@ QFont FontOf(FontSpec row)
 
 void UseLayoutStyle()
 {
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
+    for (const QString& name : platform::StyleNames()) {
+        if (QStyle* style = QStyleFactory::create(name)) {
+            QApplication::setStyle(style);
+            return;
+        }
+    }
 }
 
 }  // namespace mervolt::main

@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build (MinGW-w64, cmake/x86_64-w64-mingw32.cmake, with the
+# static Qt of tools/build-qt-windows.sh): every program links statically
+# (Qt, libstdc++, libgcc, winpthread), so that it needs no DLL beyond
+# Windows' own, and keeps only the code it reaches.
+add_compile_options(-ffunction-sections -fdata-sections)
+# GCC 12 warns of an overlap inside libstdc++'s own string concatenation
+# where there is none (GCC bug 105651); it stays a warning here.
+add_compile_options(-Wno-error=restrict)
+add_link_options(-static -Wl,--gc-sections)
+
+# The program's resources: its icon, built from the PNG pictures of the
+# Linux icon, its version information and its manifest.
+function(mervolt_windows_resources target)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(windows ${PROJECT_SOURCE_DIR}/packaging/windows)
+  set(MERVOLT_ICO ${CMAKE_CURRENT_BINARY_DIR}/mervolt.ico)
+  set(pictures)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND pictures ${PROJECT_SOURCE_DIR}/packaging/icons/mervolt-${size}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${MERVOLT_ICO}
+    COMMAND Python3::Interpreter ${windows}/make_ico.py ${MERVOLT_ICO} ${pictures}
+    DEPENDS ${windows}/make_ico.py ${pictures}
+    COMMENT "Making the Windows icon"
+    VERBATIM)
+  set(MERVOLT_WINDOWS_DIR ${windows})
+  configure_file(${windows}/mervolt.rc.in ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc)
+  set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc APPEND PROPERTY OBJECT_DEPENDS
+    ${MERVOLT_ICO} ${windows}/mervolt.manifest)
+endfunction()

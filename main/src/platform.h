@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the toolkit layer asks of the operating system where Linux and
+// Windows differ, one file each: platform_linux.cpp and platform_windows.cpp.
+// Everything else, the window above all, is the same code on both.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "mervolt/main/looks.h"
+
+namespace mervolt::main::platform {
+
+// A path's last part, the file name, without the folders (and drive) before it.
+//   Linux    after the last "/"
+//   Windows  after the last "\\", "/" or ":"     "C:\\Tools\\MERVOLT.EXE" -> "MERVOLT.EXE"
+QStringView FileNameOf(QStringView path);
+
+// The folder that holds Qt's own translations (qtbase_<language>.qm).
+//   Linux    Qt's translations folder (Debian: qt6-translations-l10n)
+//   Windows  "translations" beside the program, shipped with it
+QString QtTranslationsFolder();
+
+// The font family that stands for a face of the layout.
+//   Linux    Carlito and Liberation Sans
+//   Windows  Calibri and Arial, the faces those two are metric twins of;
+//            where they are missing (Wine) the twins stand in for them
+QString FamilyOf(Face face);
+
+// The styles to draw the controls in, the first that exists wins.
+//   Linux    "Windows": the frames the layout was made for, on every desktop
+//   Windows  "windowsvista" (the native look), else "Windows"
+QStringList StyleNames();
+
+// Makes the application hear of a change of the user's regional settings as
+// QEvent::LocaleChange, with QLocale() reading the new settings. Once per
+// application object; later calls do nothing.
+//   Linux    nothing: the locale comes from the environment and stays
+//   Windows  WM_SETTINGCHANGE for "intl"
+void ForwardLocaleChanges();
+
+}  // namespace mervolt::main::platform

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks what a Windows user downloads, made by `cpack` in a Windows build
+# folder, under Wine (WINEPREFIX set, a display for the program's window):
+#   - the zip holds the program, Qt's translations, the licence and the
+#     read-me; the program is a 64-bit GUI program that needs no DLL beyond
+#     Windows' own and answers --version;
+#   - the installer installs silently (/S) into Program Files with a
+#     Start-menu link and an entry in the installed programs; the program
+#     starts from that link and ends with status 0 when Windows closes it;
+#     the uninstaller (/S) leaves no file, link or registry entry behind.
+#   tools/check-windows-packages.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+name=mervolt-$version-windows-x64
+wine_run=$(cd "$(dirname "$0")" && pwd)/wine-run.sh
+fail() { echo "FAILED: $*" >&2; exit 1; }
+c_drive=$WINEPREFIX/drive_c
+
+echo "-- the zip"
+unpacked=$build/zip-check
+rm -rf "$unpacked" && mkdir -p "$unpacked"
+unzip -q "$build/$name.zip" -d "$unpacked"
+for f in mervolt.exe README.txt LICENSE.txt translations/qtbase_de.qm; do
+  [[ -f $unpacked/$name/$f ]] || fail "the zip has no $name/$f"
+done
+exe=$unpacked/$name/mervolt.exe
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "mervolt.exe is not a GUI program"
+grep -q '^Magic.*PE32+' <<<"$headers" || fail "mervolt.exe is not 64-bit"
+dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+# Windows' own libraries only: no Qt, C++ runtime, GCC or pthread DLL.
+while read -r dll; do
+  case $dll in
+    qt6* | libstdc++* | libgcc* | libwinpthread* | mingw*) fail "mervolt.exe needs $dll" ;;
+  esac
+done <<<"$dlls"
+echo "mervolt.exe: $(stat -c %s "$exe") bytes, needs only: $(echo $dlls)"
+answer=$("$wine_run" "$exe" --version)
+[[ $answer == "mervolt $version" ]] || fail "--version answered '$answer'"
+wineserver -w
+
+echo "-- the installer, silently"
+installer=$build/$name.exe
+x86_64-w64-mingw32-objdump -p "$installer" | grep -q '^Magic.*PE32+' || fail "the installer is not 64-bit"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mervolt '$version
+before=$build/prefix-before.txt
+(cd "$c_drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$before"
+wine "$installer" /S
+wineserver -w
+folder=$c_drive/Program\ Files/Mervolt
+link=$c_drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Mervolt/Mervolt.lnk
+[[ -f $folder/mervolt.exe ]] || fail "not installed into Program Files"
+[[ -f $folder/translations/qtbase_de.qm ]] || fail "Qt's translations not installed"
+[[ -f $link ]] || fail "no Start-menu link"
+wine reg query "$key" /v DisplayName | grep -q Mervolt || fail "no entry in the installed programs"
+wine reg query "$key" /v UninstallString | grep -qi 'uninstall.exe' || fail "the entry names no uninstaller"
+
+echo "-- started from its Start-menu link"
+wine start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Mervolt\Mervolt.lnk' &
+starter=$!
+running=
+for _ in $(seq 100); do
+  if pgrep -f 'Program Files.Mervolt.mervolt.exe' >/dev/null; then running=yes; break; fi
+  sleep 0.2
+done
+[[ -n $running ]] || fail "the link started no mervolt.exe"
+sleep 2
+wine taskkill /im mervolt.exe >/dev/null 2>&1 || true   # Windows closing it: WM_CLOSE
+status=0
+wait "$starter" || status=$?
+[[ $status == 0 ]] || fail "mervolt.exe ended with status $status when closed"
+wineserver -w
+
+echo "-- uninstalled silently"
+wine "C:\\Program Files\\Mervolt\\Uninstall.exe" /S
+wineserver -w
+sleep 1
+wineserver -w
+[[ ! -e $folder ]] || fail "files left: $(cd "$folder" && find . | head)"
+[[ ! -e $(dirname "$link") ]] || fail "the Start-menu folder is left"
+if wine reg query "$key" >/dev/null 2>&1; then fail "the installed-programs entry is left"; fi
+after=$build/prefix-after.txt
+(cd "$c_drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$after"
+diff "$before" "$after" || fail "the uninstall left files that were not there before"
+if grep -il mervolt "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg; then
+  grep -i mervolt "$WINEPREFIX"/system.reg "$WINEPREFIX"/user.reg | head
+  fail "registry entries naming Mervolt are left"
+fi
+echo "packages: all checks passed"

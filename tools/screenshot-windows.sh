@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Takes the picture of the Windows build's window that the README shows:
+#
+#   docs/screenshot-windows.png   the window as it starts under Wine, at
+#                                 100 %, frame and caption drawn by Wine as
+#                                 Windows draws them
+#
+#   tools/screenshot-windows.sh [BUILD_DIR]   (default: build-windows/, made
+#                                              by tools/test.sh windows)
+#
+# mervolt.exe runs in Wine's virtual desktop (Wine then draws every frame
+# itself) on a private Xvfb display; the desktop is painted one flat colour
+# so that the window's frame can be cut out of the screen exactly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-windows}
+exe=$(realpath "$build/app/mervolt.exe")
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+mkdir -p "$WINEPREFIX"
+xvfb=
+cleanup() {
+  WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display")
+
+wineboot --init >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Colors' /v Background /d '255 0 255' /f >/dev/null 2>&1
+wineserver -w
+
+wine "$exe" >"$work/app.log" 2>&1 &
+program=$!
+# Let the window be shown and painted; the caption changes after two seconds.
+sleep 6
+import -window root "$work/screen.png"
+# The window's frame: what is not the desktop's colour, less the taskbar.
+convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim +repage docs/screenshot-windows.png
+identify -format 'docs/screenshot-windows.png: %wx%h at %X%Y\n' \
+  <(convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim png:-) || true
+wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
+wait "$program" || true

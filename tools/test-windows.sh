@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build and its tests under Wine (tools/test.sh windows):
+#   1. a static Qt for Windows (tools/build-qt-windows.sh; cached, reused)
+#   2. mervolt.exe and the tests, cross-built in build-windows/
+#   3. every test under Wine on Qt's offscreen platform (ctest)
+#   4. the window tests again on the windows platform, on Xvfb
+#   5. the German regional settings (LC_ALL=de_DE.UTF-8 under Wine)
+#   6. 100,000 random cases of the number engine, Windows against this machine
+#   7. the zip and the NSIS installer; the installer installed silently,
+#      the program started from its Start-menu link, and uninstalled silently
+#      with nothing left behind
+# Needs the packages of tools/deps.sh windows and test (the native cases come
+# from build-test/, made here when missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+build=build-windows
+jobs=$(nproc)
+started=$(date +%s)
+step() { echo "== windows: $* ($(($(date +%s) - started)) s)"; }
+
+step "Qt for Windows"
+qt=$(bash tools/build-qt-windows.sh | tail -n 1)
+
+step "this machine's number engine, for the comparison"
+if [[ ! -x build-test/tests/backends/backend_cases ]]; then
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOLT_WERROR=ON >/dev/null
+  cmake --build build-test -j "$jobs" --target backend_cases compare_backends
+fi
+
+# A Wine prefix of the build's own, with one virtual desktop in which Wine
+# draws and manages every window as Windows does (no X window manager needed).
+export WINEPREFIX=$repo/$build/wine
+export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEARCH=win64
+mkdir -p "$build"
+# Wine's desktop lives on a private X display, also where Qt draws offscreen.
+rm -f "$build/xvfb-display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
+xvfb=$!
+trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$build/xvfb-display")
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  step "a Wine prefix"
+  mkdir -p "$WINEPREFIX"
+  wineboot --init >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -w
+fi
+
+step "cross-build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DMERVOLT_WERROR=ON -DMERVOLT_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs"
+wineserver -w
+
+# Qt's offscreen platform on Windows reads its fonts from one folder.
+fonts=$build/fonts
+mkdir -p "$fonts"
+ln -sf /usr/share/fonts/truetype/crosextra/Carlito-*.ttf /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$fonts/"
+export QT_QPA_FONTDIR=$repo/$fonts
+
+step "the tests under Wine, offscreen"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+wineserver -w
+
+step "the window tests on the windows platform (Xvfb)"
+# One window at a time: they share the desktop and its focus.
+MERVOLT_WINE_PLATFORM=windows ctest --test-dir "$build" --output-on-failure -L window -LE slow -j 1
+wineserver -w
+
+step "the German regional settings"
+if ! locale -a | grep -qix 'de_DE.utf8'; then localedef -i de_DE -c -f UTF-8 de_DE.UTF-8; fi
+LC_ALL=de_DE.UTF-8 MERVOLT_EXPECTED_SEPARATOR=, MERVOLT_WINE_PLATFORM=windows \
+  tools/wine-run.sh "$build/tests/windows/windows_tests.exe" --gtest_filter='SystemLocale*'
+wineserver -w
+
+step "100,000 random cases, Windows against this machine"
+build-test/tests/backends/compare_backends \
+  -- build-test/tests/backends/backend_cases \
+  -- tools/wine-run.sh "$build/tests/backends/backend_cases.exe"
+wineserver -w
+
+step "the zip and the installer"
+(cd "$build" && cpack >/dev/null)
+version=$(sed -n 's/^project(mervolt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+bash tools/check-windows-packages.sh "$build" "$version"
+
+step "done"
