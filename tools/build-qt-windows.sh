@@ -86,9 +86,12 @@ features_on=(
   tooltip contextmenu menu validator accessibility freetype harfbuzz png
   direct2d directwrite
 )
+# OpenGL in no form, also not the dynamic one that the windows platform
+# would otherwise load at run time (as configure's -no-opengl).
+options=(-DINPUT_opengl=no)
 # -- end
 
-args=()
+args=("${options[@]}")
 for f in "${features_off[@]}"; do args+=("-DFEATURE_$f=OFF"); done
 for f in "${features_on[@]}"; do args+=("-DFEATURE_$f=ON"); done
 

@@ -17,13 +17,16 @@
 #           HEAD): fast, which builds the package and checks it with lintian and
 #           appstream; then that package installed by packaging/check-deb.sh on
 #           a second fresh Debian 13 root
-#   ci      what CI runs (.ci/run): all on this machine, windows, the package built here installed on a fresh root of
-#           this machine's release, and debian13
+#   ci      what CI runs (.ci/run): all on this machine, the package built here
+#           installed on a fresh root of this machine's release, windows, and
+#           debian13
 #
 # During development, a label picks a part of one build's tests:
 #   ctest --test-dir build-test -L calc      (the number engine, seconds)
-#   ctest --test-dir build-test -L window    (the real window, offscreen)
-#   ctest --test-dir build-test -LE slow     (all but the long sessions)
+#   ctest --test-dir build-test -L window    (the real window, offscreen and on Xvfb)
+#   ctest --test-dir build-test -L package   (the package and the command line)
+#   ctest --test-dir build-test -LE slow     (all but the monkey, the real window
+#                                             managers, Orca and lintian)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}

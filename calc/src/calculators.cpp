@@ -28,8 +28,14 @@ Result Calculated(Steps steps)
     Result result;
     try {
         steps(result);
-    } catch (const Exception&) {
-        result.failure = CaughtFailure();
+    } catch (const EConvertError& failure) {
+        result.failure = failure;
+    } catch (const EZeroDivide& failure) {
+        result.failure = failure;
+    } catch (const EInvalidOp& failure) {
+        result.failure = failure;
+    } catch (const EOverflow& failure) {
+        result.failure = failure;
     }
     return result;
 }

@@ -19,27 +19,6 @@ EInvalidOp::EInvalidOp() : EMathError("Ungültige Gleitkommaoperation") {}
 EOverflow::EOverflow() : EMathError("Gleitkommaüberlauf") {}
 EUnderflow::EUnderflow() : EMathError("Gleitkommaunterlauf") {}
 
-Failure CaughtFailure()
-{
-    try {
-        throw;
-    } catch (const EConvertError& failure) {
-        return failure;
-    } catch (const EZeroDivide& failure) {
-        return failure;
-    } catch (const EInvalidOp& failure) {
-        return failure;
-    } catch (const EOverflow& failure) {
-        return failure;
-    }
-}
-
-void Raise(const std::optional<Failure>& failure)
-{
-    if (failure)
-        std::visit([](const auto& kind) { throw kind; }, *failure);
-}
-
 const std::string& MessageOf(const Failure& failure)
 {
     return std::visit([](const Exception& kind) -> const std::string& { return kind.message(); }, failure);

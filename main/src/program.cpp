@@ -5,9 +5,10 @@
 #include <QFont>
 #include <QStringList>
 
+#include "mervolt/main/application.h"
 #include "mervolt/main/frmzarkfeld.h"
 #include "mervolt/main/layout.h"
-#include "mervolt/main/toolkit.h"
+#include "mervolt/main/looks.h"
 
 namespace mervolt::main {
 

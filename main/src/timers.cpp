@@ -5,8 +5,6 @@
 
 #include <utility>
 
-#include "mervolt/calc/failures.h"
-
 namespace mervolt::main {
 
 namespace {
@@ -19,17 +17,12 @@ TimerStarter& timerStarter()
 
 }  // namespace
 
-void EnableTimer(QTimer& timer)
+bool EnableTimer(QTimer& timer)
 {
-    bool running = false;
-    if (const TimerStarter& starter = timerStarter()) {
-        running = starter(timer);
-    } else {
-        timer.start();
-        running = timer.isActive();
-    }
-    if (!running)
-        throw calc::EOutOfResources();
+    if (const TimerStarter& starter = timerStarter())
+        return starter(timer);
+    timer.start();
+    return timer.isActive();
 }
 
 TimerStarter SetTimerStarter(TimerStarter starter)

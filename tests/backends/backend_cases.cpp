@@ -23,11 +23,12 @@
 #include <cstring>
 #include <exception>
 #include <string>
-#include <typeinfo>
 
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/failures.h"
 #include "mervolt/calc/numtext.h"
+
+#include "extended_text.h"
 
 namespace {
 
@@ -69,28 +70,10 @@ std::string hex(std::uint64_t bits)
     return buffer;
 }
 
-// "[-]0x<16 hex digits>p<e>", the exact notation of the reference cases.
-std::string exact(Extended x)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s0x%016" PRIx64 "p%d", x.negative() ? "-" : "",
-                  x.significand(), x.exponent());
-    return buffer;
-}
+// The exact notation of the reference cases, and a failure as "!<class>".
+std::string exact(Extended x) { return mervolt::calc::testing::hexText(x); }
 
-std::string failureName(const std::exception& e)
-{
-    using namespace mervolt::calc;
-    if (dynamic_cast<const EConvertError*>(&e))
-        return "!EConvertError";
-    if (dynamic_cast<const EZeroDivide*>(&e))
-        return "!EZeroDivide";
-    if (dynamic_cast<const EInvalidOp*>(&e))
-        return "!EInvalidOp";
-    if (dynamic_cast<const EOverflow*>(&e))
-        return "!EOverflow";
-    return std::string("!") + typeid(e).name();
-}
+std::string failureName(const std::exception& e) { return "!" + mervolt::calc::testing::ClassNameOf(e); }
 
 // The printed result of one step, or the failure it ended with.
 template <typename Step>

@@ -13,6 +13,7 @@
 #include "mervolt/calc/failures.h"
 
 #include "cpu_cases.h"
+#include "extended_text.h"
 #include "memory_clock_cases.h"
 #include "pair_cases.h"
 
@@ -21,9 +22,7 @@ namespace mervolt::calc {
 // How a failed comparison shows the values: a failure by its class and message.
 void PrintTo(const Failure& failure, std::ostream* os)
 {
-    static const char* const kClasses[] = {"EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow"};
-    static_assert(std::size(kClasses) == std::variant_size_v<Failure>);
-    *os << kClasses[failure.index()] << " \"" << MessageOf(failure) << '"';
+    *os << testing::ClassNameOf(failure) << " \"" << MessageOf(failure) << '"';
 }
 
 namespace {

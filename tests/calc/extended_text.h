@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exact text forms of values for the calc tests: "[-]0x<16 hex digits>p<e>"
-// for Extended (significand × 2^e) and C99 hex for double, both ways.
+// for Extended (significand × 2^e) and C99 hex for double, both ways; and
+// the class name of a failure.
 #pragma once
 
 #include <bit>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <exception>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <variant>
 
 #include "mervolt/calc/extended.h"
+#include "mervolt/calc/failures.h"
 
 namespace mervolt::calc::testing {
 
@@ -79,9 +86,36 @@ inline std::string hexText(double x)
     return text;
 }
 
+// The class name of each kind of failure kept as a value, in the order of
+// the alternatives of calc::Failure.
+inline constexpr const char* kFailureClasses[] = {"EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow",
+                                                  "EOutOfResources"};
+static_assert(std::size(kFailureClasses) == std::variant_size_v<Failure>);
+
+inline std::string ClassNameOf(const Failure& failure)
+{
+    return kFailureClasses[failure.index()];
+}
+
+// The same for a failure thrown; a class that is no kind of calc::Failure
+// by the name the compiler gives it.
+inline std::string ClassNameOf(const std::exception& thrown)
+{
+    std::string name;
+    [&]<std::size_t... kind>(std::index_sequence<kind...>) {
+        ((name.empty() && dynamic_cast<const std::variant_alternative_t<kind, Failure>*>(&thrown)
+              ? void(name = kFailureClasses[kind])
+              : void()),
+         ...);
+    }(std::make_index_sequence<std::variant_size_v<Failure>>());
+    return name.empty() ? typeid(thrown).name() : name;
+}
+
 }  // namespace mervolt::calc::testing
 
 namespace mervolt::calc {
+
 // So that gtest prints values exactly.
 inline void PrintTo(const Extended& x, std::ostream* os) { *os << testing::hexText(x); }
+
 }  // namespace mervolt::calc

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The failure kinds: the message of each class and the report text made of
-// a message, as failures.h states them, and failures kept as values raised
-// again as what they were.
+// a message, as failures.h states them, and failures kept as values telling
+// what they were.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "mervolt/calc/failures.h"
 
@@ -54,17 +55,15 @@ TEST(Failures, TheReportAppendsAFullStopAfterALastCharacterAboveIt)
     }
 }
 
-TEST(Failures, KeptAsValuesAreRaisedAsWhatTheyWere)
+TEST(Failures, KeptAsValuesKeepTheirKindAndMessage)
 {
-    EXPECT_NO_THROW(Raise(std::nullopt));
-    EXPECT_THROW(Raise(Failure(EZeroDivide())), EZeroDivide);
-    EXPECT_THROW(Raise(Failure(EOverflow())), EOverflow);
-    try {
-        Raise(Failure(EConvertError::malformedNumber("12a")));
-        ADD_FAILURE() << "nothing raised";
-    } catch (const EConvertError& failure) {
-        EXPECT_EQ(failure.message(), "'12a' ist kein gültiger Gleitkommawert");
-    }
+    const Failure zeroDivide = EZeroDivide();
+    EXPECT_TRUE(std::holds_alternative<EZeroDivide>(zeroDivide));
+    EXPECT_EQ(MessageOf(zeroDivide), "Gleitkommadivision durch Null");
+    const Failure convert = EConvertError::malformedNumber("12a");
+    EXPECT_TRUE(std::holds_alternative<EConvertError>(convert));
+    EXPECT_EQ(MessageOf(convert), "'12a' ist kein gültiger Gleitkommawert");
+    EXPECT_EQ(MessageOf(Failure(EOutOfResources())), "Nicht genügend Timer verfügbar");
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ std::string described(const std::optional<Failure>& failure)
 {
     if (!failure)
         return "none";
-    static const char* const kClasses[] = {"EConvertError", "EZeroDivide", "EInvalidOp", "EOverflow"};
-    static_assert(std::size(kClasses) == std::variant_size_v<Failure>);
-    return std::string(kClasses[failure->index()]) + ": " + MessageOf(*failure);
+    return mervolt::calc::testing::ClassNameOf(*failure) + ": " + MessageOf(*failure);
 }
 
 std::string described(const Text& text) { return text ? '"' + *text + '"' : "nothing"; }

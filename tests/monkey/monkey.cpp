@@ -19,8 +19,9 @@
 
 #include "locales.h"
 #include "mervolt/calc/numtext.h"
-#include "mervolt/main/toolkit.h"
+#include "mervolt/main/decimal_separator.h"
 #include "shown_text.h"
+#include "window_fixture.h"
 
 namespace mervolt::main::testing {
 
@@ -86,18 +87,11 @@ void ExpectWritten(const Written& written, const std::string& what)
 Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariableIsEmpty("MERVOLT_MONKEY_VERBOSE"))
 {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(kDoubleClickInterval);
-    QLocale::setDefault(EnglishLocale());
-    vcore = 0;
-    powerfactor = 0;
-    ticks = 0;
-
     boxCloser_.setInterval(2);
     QObject::connect(&boxCloser_, &QTimer::timeout, [this] { closeReportBoxes(); });
     boxCloser_.start();
 
-    form_ = std::make_unique<TFRMzarkfeld>();
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    form_ = StartWindow(EnglishLocale());
     separator_ = DecimalSeparator();
 
     elsewhere_ = std::make_unique<QWidget>();

@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include "mervolt/main/application.h"
+#include "mervolt/main/decimal_separator.h"
+
 namespace mervolt::main::testing {
 
 QLocale WindowTest::startLocale() const
@@ -15,21 +18,27 @@ QLocale WindowTest::startLocale() const
     return EnglishLocale();
 }
 
-void WindowTest::SetUp()
+std::unique_ptr<TFRMzarkfeld> StartWindow(const QLocale& locale)
 {
-    QLocale::setDefault(startLocale());
+    QLocale::setDefault(locale);
     vcore = 0;
     powerfactor = 0;
     ticks = 0;
-    SetApplicationTitle(QStringLiteral("mervolt"));
+    auto form = std::make_unique<TFRMzarkfeld>();
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return form;
+}
 
+void WindowTest::SetUp()
+{
+    SetApplicationTitle(QStringLiteral("mervolt"));
     guard_.setInterval(10);
     QObject::connect(&guard_, &QTimer::timeout, [this] { closeModalBoxes(); });
     guard_.start();
 
-    form_ = std::make_unique<TFRMzarkfeld>();
-    form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    form_ = StartWindow(startLocale());
+    ASSERT_TRUE(form_->isActiveWindow());
 }
 
 void WindowTest::TearDown()

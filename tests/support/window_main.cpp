@@ -8,7 +8,7 @@
 #include <QLocale>
 
 #include "locales.h"
-#include "mervolt/main/toolkit.h"
+#include "mervolt/main/looks.h"
 
 int main(int argc, char* argv[])
 {

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "mervolt/calc/failures.h"
+#include "mervolt/main/timers.h"
 #include "program_child.h"
 #include "window_fixture.h"
 
@@ -123,17 +123,17 @@ TEST_F(Effects, WithoutATimerCloseReportsItAndLeavesTheWindowFrozen)
     EXPECT_EQ(ticks, 0);
 }
 
-TEST(EnableTimerTest, StartsTheTimerAfreshOrThrowsWhenThereIsNone)
+TEST(EnableTimerTest, StartsTheTimerAfreshOrFailsWhenThereIsNone)
 {
     QTimer timer;
     timer.setInterval(50);
-    EnableTimer(timer);
+    EXPECT_TRUE(EnableTimer(timer));
     EXPECT_TRUE(timer.isActive());
     EXPECT_GT(timer.remainingTime(), 40);
 
     timer.stop();
     const TimerStarter previous = SetTimerStarter([](QTimer&) { return false; });
-    EXPECT_THROW(EnableTimer(timer), calc::EOutOfResources);
+    EXPECT_FALSE(EnableTimer(timer));
     SetTimerStarter(previous);
     EXPECT_FALSE(timer.isActive());
 }

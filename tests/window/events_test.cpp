@@ -9,6 +9,9 @@
 
 #include "window_fixture.h"
 
+#include "mervolt/main/error_report.h"
+#include "mervolt/main/looks.h"
+
 namespace mervolt::main::testing {
 namespace {
 

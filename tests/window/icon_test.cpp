@@ -8,7 +8,7 @@
 #include <QImageReader>
 #include <QPixmap>
 
-#include "mervolt/main/toolkit.h"
+#include "mervolt/main/application.h"
 
 namespace mervolt::main::testing {
 namespace {

@@ -15,6 +15,9 @@
 #include "expected_layout.h"
 #include "window_fixture.h"
 
+#include "mervolt/main/application.h"
+#include "mervolt/main/looks.h"
+
 namespace mervolt::main::testing {
 namespace {
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "mervolt/main/looks.h"
 #include "mervolt/main/pairs.h"
 #include "pair_cases.h"
 #include "window_fixture.h"

@@ -7,6 +7,9 @@
 
 #include "window_fixture.h"
 
+#include "mervolt/main/application.h"
+#include "mervolt/main/decimal_separator.h"
+
 namespace mervolt::main::testing {
 namespace {
 

@@ -19,7 +19,6 @@
 // tests/calc/header_examples_test.cpp checks every example here, word for word.
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -86,17 +85,11 @@ public:
 // ---- A failure kept as a value
 //
 // A calculation hands back the failure that ended it beside the results it
-// had by then (see calculators.h); the window writes those, then raises the
-// failure again for its one report.
+// had by then (see calculators.h); the window writes those, then shows the
+// failure in its one report. Only the arithmetic deep inside a calculation
+// throws; the calculation catches it and keeps it as a value.
 
-using Failure = std::variant<EConvertError, EZeroDivide, EInvalidOp, EOverflow>;
-
-// The failure being handled; only inside a handler of Exception. A kind that
-// no calculation ends with is thrown on as it is.
-Failure CaughtFailure();
-
-// Throws the failure as what it was, if there is one.
-void Raise(const std::optional<Failure>& failure);
+using Failure = std::variant<EConvertError, EZeroDivide, EInvalidOp, EOverflow, EOutOfResources>;
 
 // The message of a failure kept as a value.
 const std::string& MessageOf(const Failure& failure);

@@ -42,7 +42,7 @@
 
 #include <optional>
 
-#include "mervolt/main/toolkit.h"
+#include "mervolt/main/looks.h"
 
 namespace mervolt::main {
 

@@ -2,16 +2,19 @@
 // The main window, its event handlers and the values they share.
 //
 // TFRMzarkfeld holds the 51 controls, each a child with its name as
-// objectName, built from the control table (layout.h). Every handler runs
-// through one dispatch that turns a failure of the calculation into the
-// error report; the window then goes on as before, with the fields the
-// handler wrote before the failure keeping their texts.
+// objectName, built from the control table (layout.h; window_building.cpp).
+// Every handler runs through one dispatch (handler_dispatch.cpp): a handler
+// writes what its calculation gave and hands on the failure that ended it,
+// which the dispatch shows as the error report once the handler returns;
+// the window then goes on as before, with the fields the handler wrote
+// keeping their texts.
 //
 // The window has a title bar and a fixed border, no caption buttons and no
 // system menu; the window manager may still close and minimise it
 // (window_manager.h). F1 and a click on the credit or contact line open the
-// About box (about_box.h). It opens at its layout's place where it fits in the screen's
-// available area, else moved the least that makes it fit (WindowPlaceIn). Its own "Close" button freezes it and plays the closing
+// About box (about_box.h). It opens at its layout's place where it fits in
+// the screen's available area, else moved the least that makes it fit
+// (WindowPlaceIn). Its own "Close" button freezes it and plays the closing
 // animation, at whose last step the window is destroyed and the event loop
 // ends with status 0. Closed by the window manager instead, it ends the event
 // loop at once, also during the animation.
@@ -19,15 +22,18 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "mervolt/calc/calculators.h"
+#include "mervolt/calc/failures.h"
 #include "mervolt/main/accessibility.h"
 #include "mervolt/main/controls.h"
 #include "mervolt/main/layout.h"
@@ -46,6 +52,9 @@ public:
     // where that can happen.
     explicit TFRMzarkfeld(QWidget* parent = nullptr);
     ~TFRMzarkfeld() override;
+
+    // The caption.
+    static const QString kTitle;
 
     // The window's flags: a title bar, no caption buttons, no system menu.
     static constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -168,13 +177,17 @@ private:
     // and timers, and the event loop ends with status 0.
     void endProgram();
 
-    // Runs a handler; a failure it throws ends it and shows the error
-    // report. Returns false when that happened.
+    // Runs a handler, then shows the failure it ended with, if any, as the
+    // error report. Returns false when it failed.
     bool run(Handler handler, QObject* sender);
     // The same for a leave handler: when it fails on a mouse press that
     // moved the focus to another control, that press is spent on the report
     // and the control never sees it.
     void runExit(Handler handler, QObject* sender, Qt::FocusReason reason, QWidget* focus);
+
+    // Ends the running handler with a failure, if there is one: the last
+    // thing a failing handler does.
+    void fail(const std::optional<calc::Failure>& failure);
 
     // The paired converters' two steps (pairs.h).
     void activatePair(const PairField& pair);
@@ -197,7 +210,9 @@ private:
     std::map<const QLineEdit*, AnnouncedField> announced_;
     // What the calculation running now wrote; null between calculations.
     CalculationAnnouncement* results_ = nullptr;
-    SpentPress* spentPress_ = nullptr;
+    // The failure the running handler ended with.
+    std::optional<calc::Failure> failure_;
+    SpentPress* spentPress_ = nullptr;  // made at the first spent press
     QObject* localeWatcher_ = nullptr;
     // Until the closing starts, the window is placed again whenever its outer
     // size changes (the window manager adding its frame after the first show).

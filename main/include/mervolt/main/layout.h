@@ -20,7 +20,7 @@
 
 #include <span>
 
-#include "mervolt/main/toolkit.h"
+#include "mervolt/main/looks.h"
 
 class QTimer;
 class QWidget;

@@ -8,9 +8,10 @@ class QTimer;
 
 namespace mervolt::main {
 
-// Enables a timer, its interval starting afresh. Throws calc::EOutOfResources
-// ("Nicht genügend Timer verfügbar") when the system gives it no timer.
-void EnableTimer(QTimer& timer);
+// Enables a timer, its interval starting afresh. Returns false when the
+// system gives it no timer: the caller fails with calc::EOutOfResources
+// ("Nicht genügend Timer verfügbar").
+[[nodiscard]] bool EnableTimer(QTimer& timer);
 
 // What EnableTimer starts a timer with: it returns whether the timer runs.
 // The default starts it with QTimer::start. Timers hardly ever fail on
