@@ -20,8 +20,8 @@ bool Usable(HANDLE handle)
 bool WriteToConsole(HANDLE console, const QString& text)
 {
     DWORD written = 0;
-    return WriteConsoleW(console, reinterpret_cast<const wchar_t*>(text.utf16()),
-                         static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+    return WriteConsoleW(console, reinterpret_cast<const wchar_t*>(text.utf16()), static_cast<DWORD>(text.size()),
+                         &written, nullptr) != 0;
 }
 
 bool WriteTo(HANDLE handle, const QByteArray& text)

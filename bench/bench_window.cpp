@@ -34,17 +34,11 @@ void ClickMemoryConverter(benchmark::State& state, bool repaint)
 }
 
 // The click and the handler alone.
-void BM_MemoryConverterClick(benchmark::State& state)
-{
-    ClickMemoryConverter(state, false);
-}
+void BM_MemoryConverterClick(benchmark::State& state) { ClickMemoryConverter(state, false); }
 BENCHMARK(BM_MemoryConverterClick);
 
 // The click, then the repaint of the fields it changed.
-void BM_MemoryConverterClickAndRepaint(benchmark::State& state)
-{
-    ClickMemoryConverter(state, true);
-}
+void BM_MemoryConverterClickAndRepaint(benchmark::State& state) { ClickMemoryConverter(state, true); }
 BENCHMARK(BM_MemoryConverterClickAndRepaint);
 
 }  // namespace

@@ -5,7 +5,8 @@
 #
 #   tools/test.sh [fast|asan|fuzz|cross|windows|all|debian13|ci]     (no argument: all)
 #
-#   fast    optimised build with warnings as errors, every test (build-test/)
+#   fast    the format check (clang-format), then an optimised build with
+#           warnings as errors and every test (build-test/)
 #   asan    the same under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)
 #   fuzz    clang build of calc: its tests and a 60 s libFuzzer run (build-fuzz/)
 #   cross   calc cross-built for aarch64, its tests under qemu, and the random
@@ -41,6 +42,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 fast() {
+  echo "== format: the C++ sources as .clang-format lays them out ($(clang-format --version | grep -o 'version [0-9]*' || true))"
+  find app bench calc fuzz main tests -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
   echo "== optimised build"
   cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERVOLT_WERROR=ON
   cmake --build build-test -j "$jobs"

@@ -95,8 +95,7 @@ int main(int argc, char* argv[])
     bool flipped = false;
     QObject::connect(&caption, &QTimer::timeout, &window, [&] {
         flipped = !flipped;
-        window.setWindowTitle(flipped ? QStringLiteral("          Mervolt")
-                                      : QStringLiteral("Mervolt"));
+        window.setWindowTitle(flipped ? QStringLiteral("          Mervolt") : QStringLiteral("Mervolt"));
     });
     caption.start();
     QTimer idle;

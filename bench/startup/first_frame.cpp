@@ -35,10 +35,7 @@ private:
     bool painted_ = false;
 };
 
-void Watch()
-{
-    QCoreApplication::instance()->installEventFilter(new FirstFrame);
-}
+void Watch() { QCoreApplication::instance()->installEventFilter(new FirstFrame); }
 
 }  // namespace
 

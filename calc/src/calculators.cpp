@@ -13,17 +13,13 @@ Extended ext(std::int64_t value) { return Extended::fromInt(value); }
 
 // The extended value nearest to numerator ÷ denominator: both are exact, so
 // the one rounded division gives it.
-Extended nearest(std::int64_t numerator, std::int64_t denominator)
-{
-    return ext(numerator) / ext(denominator);
-}
+Extended nearest(std::int64_t numerator, std::int64_t denominator) { return ext(numerator) / ext(denominator); }
 
 std::string write(Extended value, char separator) { return FloatToStr(value, separator); }
 
 // Runs the steps of a calculation, which fill in its result as they go; the
 // failure that ends them is kept beside what they filled in by then.
-template <typename Result, typename Steps>
-Result Calculated(Steps steps)
+template <typename Result, typename Steps> Result Calculated(Steps steps)
 {
     Result result;
     try {

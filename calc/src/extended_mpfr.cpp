@@ -45,8 +45,7 @@ constexpr mpfr_prec_t kDoublePrecision = 53;
 constexpr mpfr_exp_t kDoubleEmin = -1073;
 constexpr mpfr_exp_t kDoubleEmax = 1024;
 
-static_assert(GMP_NAIL_BITS == 0 && 64 % GMP_NUMB_BITS == 0,
-              "the 64-bit significand must fill whole limbs");
+static_assert(GMP_NAIL_BITS == 0 && 64 % GMP_NUMB_BITS == 0, "the 64-bit significand must fill whole limbs");
 static_assert(sizeof(intmax_t) == sizeof(std::int64_t));
 
 constexpr int kLimbs = 64 / GMP_NUMB_BITS;
@@ -54,8 +53,7 @@ constexpr int kLimbs = 64 / GMP_NUMB_BITS;
 // An MPFR number whose significand lives in the object itself (MPFR's custom
 // interface): no allocation per operation. Not copyable, since the MPFR
 // struct points into it.
-template <mpfr_prec_t Precision>
-class Number {
+template <mpfr_prec_t Precision> class Number {
 public:
     Number()
     {
@@ -73,8 +71,7 @@ public:
     {
         static_assert(Precision == kPrecision, "fills exactly the limbs of 64 bits");
         if (significand == 0) {
-            mpfr_custom_init_set(value_, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0,
-                                 Precision, limbs_);
+            mpfr_custom_init_set(value_, negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND, 0, Precision, limbs_);
             return;
         }
         const int shift = std::countl_zero(significand);
@@ -82,8 +79,7 @@ public:
         for (int i = 0; i < kLimbs; ++i)
             limbs_[i] = static_cast<mp_limb_t>(normalized >> (i * GMP_NUMB_BITS));
         const mpfr_exp_t e = exponent + 64 - shift;
-        mpfr_custom_init_set(value_, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, e,
-                             Precision, limbs_);
+        mpfr_custom_init_set(value_, negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, e, Precision, limbs_);
     }
 
     // The significand as 64 bits with the leading bit on top (0 for zero).
@@ -112,8 +108,7 @@ using DoubleNumber = Number<kDoublePrecision>;
 // process keep theirs.
 class ExponentRange {
 public:
-    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax)
-        : savedEmin_(mpfr_get_emin()), savedEmax_(mpfr_get_emax())
+    ExponentRange(mpfr_exp_t emin, mpfr_exp_t emax) : savedEmin_(mpfr_get_emin()), savedEmax_(mpfr_get_emax())
     {
         set(emin, emax);
     }
@@ -159,8 +154,7 @@ private:
 // normal range is rounded again to the bits the format has left there. The
 // ternary value lets mpfr_check_range and mpfr_subnormalize round as if from
 // the exact result, so there is no double rounding.
-template <mpfr_prec_t Precision>
-void fit(Number<Precision>& result, int ternary, mpfr_exp_t emin, mpfr_exp_t emax)
+template <mpfr_prec_t Precision> void fit(Number<Precision>& result, int ternary, mpfr_exp_t emin, mpfr_exp_t emax)
 {
     mpfr_ptr r = result.get();
     if (mpfr_nan_p(r))
@@ -179,10 +173,7 @@ void fit(Number<Precision>& result, int ternary, mpfr_exp_t emin, mpfr_exp_t ema
     }
 }
 
-void load(ExtendedNumber& number, Extended x)
-{
-    number.set(x.negative(), x.significand(), x.exponent());
-}
+void load(ExtendedNumber& number, Extended x) { number.set(x.negative(), x.significand(), x.exponent()); }
 
 // The extended value of a number fitted to the x87 range.
 Extended unload(const ExtendedNumber& number)
@@ -195,8 +186,7 @@ Extended unload(const ExtendedNumber& number)
     if (e >= kSmallestNormalExp)
         return Extended::fromParts(negative, significand, static_cast<int>(e - 64));
     // Subnormal: mpfr_subnormalize has cleared the bits this shift drops.
-    return Extended::fromParts(negative, significand >> (kSmallestNormalExp - e),
-                               kSubnormalExponent);
+    return Extended::fromParts(negative, significand >> (kSmallestNormalExp - e), kSubnormalExponent);
 }
 
 using Operation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);

@@ -62,8 +62,7 @@ long double loaded(const Extended& x)
     return value;
 }
 
-template <typename Failure>
-[[noreturn]] void fail()
+template <typename Failure> [[noreturn]] void fail()
 {
     __asm__ __volatile__("fnclex");
     throw Failure();
@@ -197,7 +196,8 @@ Extended timesTenRepeatedly(Extended value, std::size_t count)
     timesTenOnSignificand(significand, exponent, count);
     if (exponent > kLargestExponent)
         fail<EOverflow>();
-    const auto signExponent = static_cast<std::uint16_t>((bits.signExponent & layout::kSignBit) | (exponent + kExponentOffset));
+    const auto signExponent =
+        static_cast<std::uint16_t>((bits.signExponent & layout::kSignBit) | (exponent + kExponentOffset));
     return std::bit_cast<Extended>(Bits{significand, signExponent, {}});
 }
 

@@ -235,8 +235,7 @@ DigitsValue accumulateDigits(std::string_view first, std::string_view second);
 // nearest, ties to even, is the same on both sides of zero.
 Extended valueOf(const NumberText& number)
 {
-    const std::int64_t scale =
-        number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
+    const std::int64_t scale = number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
     if (number.digitsValue && scale > kScaleOfZero)
         return scaledInteger(number.negative, *number.digitsValue, scale);
 

@@ -55,8 +55,7 @@ static_assert(kDropsThree % 4 == 1 && 5 * (kDropsThree - 1) == 0 - std::uint64_t
 constexpr int lostBits(std::uint64_t significand) { return significand >= kDropsThree ? 3 : 2; }
 
 // The bits dropped by K steps from significand s, one bit per step (1 for r = 3).
-template <int K>
-constexpr unsigned dropPattern(std::uint64_t s)
+template <int K> constexpr unsigned dropPattern(std::uint64_t s)
 {
     unsigned pattern = 0;
     for (int i = 0; i < K; ++i) {
@@ -70,16 +69,14 @@ constexpr unsigned dropPattern(std::uint64_t s)
 // K steps at once. The significands from 2^63 up fall into K + 1 runs, each
 // with one pattern of dropped bits: run i starts at first[i] and drops
 // lost[i] bits in all.
-template <int K>
-struct Block {
+template <int K> struct Block {
     static constexpr int kRuns = K + 1;
     std::array<std::uint64_t, kRuns> first{};
     std::array<unsigned, kRuns> pattern{};
     std::array<int, kRuns> lost{};
 };
 
-template <int K>
-constexpr Block<K> findRuns()
+template <int K> constexpr Block<K> findRuns()
 {
     Block<K> block;
     std::uint64_t s = std::uint64_t{1} << 63;
@@ -111,8 +108,7 @@ constexpr Block<K> findRuns()
     return block;
 }
 
-template <int K>
-constexpr int maxLost(const Block<K>& block)
+template <int K> constexpr int maxLost(const Block<K>& block)
 {
     int most = 0;
     for (const int lost : block.lost)
@@ -122,8 +118,7 @@ constexpr int maxLost(const Block<K>& block)
 
 // The carries of a block: for run i and the low bits b of s,
 // K steps(s) = 5^K × (s >> lost[i]) + carry[i][b].
-template <int K, int IndexBits>
-constexpr auto carryTable(const Block<K>& block)
+template <int K, int IndexBits> constexpr auto carryTable(const Block<K>& block)
 {
     std::array<std::array<std::uint16_t, std::size_t{1} << IndexBits>, Block<K>::kRuns> carries{};
     for (int run = 0; run < Block<K>::kRuns; ++run) {
@@ -143,8 +138,7 @@ constexpr auto carryTable(const Block<K>& block)
 // The first run that drops more bits than run 0: the runs drop the same
 // number of bits up to it, and one more from there on, so the shift needs
 // one compare, not the run.
-template <int K>
-constexpr std::size_t firstRunLosingMore(const Block<K>& block)
+template <int K> constexpr std::size_t firstRunLosingMore(const Block<K>& block)
 {
     std::size_t run = 0;
     while (run < block.lost.size() && block.lost[run] == block.lost[0])
@@ -171,8 +165,7 @@ constexpr std::size_t firstRunLosingMore(const Block<K>& block)
 // (where the bucket holds no start, both are the same and the start is
 // past every significand). The fields lie in arrays of their own, so that
 // each is one load at the bucket's number.
-template <std::size_t Buckets>
-struct RunBuckets {
+template <std::size_t Buckets> struct RunBuckets {
     std::array<std::uint64_t, Buckets> from{};
     std::array<const std::uint16_t*, Buckets> carriesBelow{};
     std::array<const std::uint16_t*, Buckets> carriesFrom{};
@@ -181,8 +174,7 @@ struct RunBuckets {
 };
 
 // K steps on a significand s (top bit set) and its exponent e.
-template <int K>
-class StepBlock {
+template <int K> class StepBlock {
 public:
     static void apply(std::uint64_t& s, long& e)
     {
@@ -226,9 +218,11 @@ private:
     // it has reached, each compare on its own.
     static std::size_t runOf(std::uint64_t s)
     {
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             return (... + static_cast<std::size_t>(s >= kRuns.first[I + 1]));
-        }(std::make_index_sequence<Block<K>::kRuns - 1>());
+        }
+        (std::make_index_sequence<Block<K>::kRuns - 1>());
     }
 
     // 2^kBucketBits buckets from 2^63 on, each 2^kBucketShift wide: s
@@ -249,9 +243,8 @@ private:
 
     // The rows of the block Ahead places after the one that starts at s,
     // from the runs of (Ahead + 1) K steps.
-    template <int Ahead>
-    struct RowsAhead {
-        static constexpr Block<(Ahead + 1) * K> kLonger = findRuns<(Ahead + 1) * K>();
+    template <int Ahead> struct RowsAhead {
+        static constexpr Block<(Ahead + 1)* K> kLonger = findRuns<(Ahead + 1) * K>();
 
         // The pattern of the last block of the run of the longer steps.
         static constexpr unsigned lastPattern(std::size_t run) { return kLonger.pattern[run] >> (Ahead * K); }
@@ -300,13 +293,14 @@ private:
             // conditional moves, since the compare goes either way and a
             // branch on it would often be mispredicted.
 #ifdef __x86_64__
-            __asm__("cmpq %[from], %[s]\n\t"
-                    "cmovaeq %[carriesFrom], %[carries]\n\t"
-                    "cmovaeq %[lostFrom], %[lost]"
-                    : [carries] "+r"(row.carries), [lost] "+r"(row.lost)
-                    : [s] "r"(s), [from] "m"(kBucketTable.from[bucket]),
-                      [carriesFrom] "m"(kBucketTable.carriesFrom[bucket]), [lostFrom] "m"(kBucketTable.lostFrom[bucket])
-                    : "cc");
+            __asm__(
+                "cmpq %[from], %[s]\n\t"
+                "cmovaeq %[carriesFrom], %[carries]\n\t"
+                "cmovaeq %[lostFrom], %[lost]"
+                : [carries] "+r"(row.carries), [lost] "+r"(row.lost)
+                : [s] "r"(s), [from] "m"(kBucketTable.from[bucket]),
+                  [carriesFrom] "m"(kBucketTable.carriesFrom[bucket]), [lostFrom] "m"(kBucketTable.lostFrom[bucket])
+                : "cc");
 #else
             if (s >= kBucketTable.from[bucket])
                 row = {kBucketTable.carriesFrom[bucket], kBucketTable.lostFrom[bucket]};

@@ -45,10 +45,7 @@ namespace {
 // ---- 18 significant digits
 
 // floor(log10(2^x)) for |x| < 16600 (checked over that whole range).
-int floorLog10OfPowerOfTwo(int x)
-{
-    return static_cast<int>((static_cast<std::int64_t>(x) * 1292913986) >> 32);
-}
+int floorLog10OfPowerOfTwo(int x) { return static_cast<int>((static_cast<std::int64_t>(x) * 1292913986) >> 32); }
 
 // The value scaled by 10^scale and rounded to an integer (inline: GCC then
 // builds the steps in place, as it did before they moved to power_steps.h).

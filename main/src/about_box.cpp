@@ -16,29 +16,29 @@ namespace mervolt::main {
 
 QString AboutText()
 {
-    return QStringLiteral(
-        "Mervolt " MERVOLT_VERSION "\n"
-        "A calculator for PC overclockers.\n"
-        "\n"
-        "Copyright \u00A9 2026 The Mervolt authors\n"
-        "\n"
-        "This program is free software: you can redistribute it and/or modify it "
-        "under the terms of the GNU General Public License as published by the Free "
-        "Software Foundation, either version 3 of the License, or (at your option) "
-        "any later version (GPL-3.0-or-later).\n"
-        "\n"
-        "This program is distributed in the hope that it will be useful, but WITHOUT "
-        "ANY WARRANTY; without even the implied warranty of MERCHANTABILITY or "
-        "FITNESS FOR A PARTICULAR PURPOSE. See the GNU General Public License for "
-        "more details.\n"
-        "\n"
-        "You should have received a copy of the GNU General Public License along "
-        "with this program (on Debian: /usr/share/common-licenses/GPL-3). If not, "
-        "see https://www.gnu.org/licenses/.\n"
-        "\n"
-        "Manual page: man mervolt\n"
-        "Source: the project's Git repository. The project has no public "
-        "address yet; its contact maintainers@mervolt.invalid stands in for one.");
+    return QStringLiteral("Mervolt " MERVOLT_VERSION
+                          "\n"
+                          "A calculator for PC overclockers.\n"
+                          "\n"
+                          "Copyright \u00A9 2026 The Mervolt authors\n"
+                          "\n"
+                          "This program is free software: you can redistribute it and/or modify it "
+                          "under the terms of the GNU General Public License as published by the Free "
+                          "Software Foundation, either version 3 of the License, or (at your option) "
+                          "any later version (GPL-3.0-or-later).\n"
+                          "\n"
+                          "This program is distributed in the hope that it will be useful, but WITHOUT "
+                          "ANY WARRANTY; without even the implied warranty of MERCHANTABILITY or "
+                          "FITNESS FOR A PARTICULAR PURPOSE. See the GNU General Public License for "
+                          "more details.\n"
+                          "\n"
+                          "You should have received a copy of the GNU General Public License along "
+                          "with this program (on Debian: /usr/share/common-licenses/GPL-3). If not, "
+                          "see https://www.gnu.org/licenses/.\n"
+                          "\n"
+                          "Manual page: man mervolt\n"
+                          "Source: the project's Git repository. The project has no public "
+                          "address yet; its contact maintainers@mervolt.invalid stands in for one.");
 }
 
 void ShowAboutBox(QWidget* owner)
@@ -74,8 +74,8 @@ protected:
             const auto* release = static_cast<QMouseEvent*>(event);
             if (release->button() != Qt::LeftButton)
                 break;
-            const bool click = pressed_ == label && label->isEnabled() &&
-                               label->rect().contains(release->position().toPoint());
+            const bool click =
+                pressed_ == label && label->isEnabled() && label->rect().contains(release->position().toPoint());
             pressed_ = nullptr;
             if (click)
                 ShowAboutBox(&window_);

@@ -56,10 +56,7 @@ class Announcer : public QObject {
     Q_OBJECT
 
 public:
-    explicit Announcer(QWidget& window) : QObject(&window), window_(&window)
-    {
-        setObjectName(kAnnouncerName);
-    }
+    explicit Announcer(QWidget& window) : QObject(&window), window_(&window) { setObjectName(kAnnouncerName); }
 
     QWidget* window() const { return window_; }
     Announcement* current() const { return current_; }
@@ -420,7 +417,7 @@ public:
     {
         if (key != QAccessible::Attribute::Custom)
             return {};
-        return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), box()->currentText()}});
+        return QVariant::fromValue(QHash<QString, QString>{{ QStringLiteral("valuetext"), box()->currentText() }});
     }
 #endif
 
@@ -507,10 +504,7 @@ QAccessibleInterface* WindowInterfaces(const QString& className, QObject* object
 }
 
 // Installed with the application object, before any window exists.
-void InstallWindowInterfaces()
-{
-    QAccessible::installFactory(WindowInterfaces);
-}
+void InstallWindowInterfaces() { QAccessible::installFactory(WindowInterfaces); }
 
 }  // namespace
 
@@ -518,10 +512,7 @@ Q_COREAPP_STARTUP_FUNCTION(InstallWindowInterfaces)
 
 // ---- Set-up ----------------------------------------------------------------------------
 
-void SetUpAccessibility(QWidget& window)
-{
-    window.setAccessibleName(window.windowTitle());
-}
+void SetUpAccessibility(QWidget& window) { window.setAccessibleName(window.windowTitle()); }
 
 void ExposeReportLanguage(QWidget& box)
 {

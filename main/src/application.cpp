@@ -18,8 +18,7 @@ namespace mervolt::main {
 bool InstallQtTranslations()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         platform::QtTranslationsFolder()) &&
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), platform::QtTranslationsFolder()) &&
         QCoreApplication::installTranslator(translator))
         return true;
     delete translator;
@@ -64,10 +63,7 @@ QString ApplicationTitle()
     return title().text;
 }
 
-void SetApplicationTitle(const QString& text)
-{
-    title() = {text, true};
-}
+void SetApplicationTitle(const QString& text) { title() = {text, true}; }
 
 // ---- Application icon.
 

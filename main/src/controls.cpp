@@ -93,10 +93,7 @@ private:
     LineEdit* edit_;
 };
 
-LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent)
-{
-    setValidator(new Limiter(this));
-}
+LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new Limiter(this)); }
 
 namespace {
 
@@ -193,10 +190,7 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* event)
         refuseInput();
 }
 
-QString LineEdit::limitHintFor(int limit)
-{
-    return QStringLiteral("This field takes up to %1 characters.").arg(limit);
-}
+QString LineEdit::limitHintFor(int limit) { return QStringLiteral("This field takes up to %1 characters.").arg(limit); }
 
 void LineEdit::refuseInput()
 {
@@ -443,15 +437,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     });
 }
 
-LineEdit* ComboBox::editor() const
-{
-    return static_cast<LineEdit*>(lineEdit());
-}
+LineEdit* ComboBox::editor() const { return static_cast<LineEdit*>(lineEdit()); }
 
-void ComboBox::setItemHeight(int height)
-{
-    setItemDelegate(new ItemHeightDelegate(height, this));
-}
+void ComboBox::setItemHeight(int height) { setItemDelegate(new ItemHeightDelegate(height, this)); }
 
 void ComboBox::typeAhead(bool typed)
 {

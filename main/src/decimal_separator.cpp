@@ -17,10 +17,7 @@ char separator = '.';
 
 }  // namespace
 
-char DecimalSeparator()
-{
-    return separator;
-}
+char DecimalSeparator() { return separator; }
 
 char DecimalSeparatorOf(const QLocale& locale)
 {
@@ -51,8 +48,7 @@ DecimalSeparatorWatcher::DecimalSeparatorWatcher(QObject* parent, std::function<
 
 bool DecimalSeparatorWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance() &&
-        TakeDecimalSeparator())
+    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance() && TakeDecimalSeparator())
         separatorChanged_();
     return false;
 }

@@ -12,8 +12,8 @@ namespace mervolt::main {
 
 void ShowErrorReport(QWidget* owner, std::string_view message)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    QString::fromStdString(calc::ReportText(message)), QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromStdString(calc::ReportText(message)),
+                    QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     ExposeReportLanguage(box);
     box.exec();

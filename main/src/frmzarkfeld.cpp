@@ -39,15 +39,9 @@ constexpr int kHeightLimit = 28;  // shrink above it, narrow below it
 constexpr int kWidthLimit = 113;  // slide down below it
 constexpr std::int32_t kLastStep = 300;
 
-std::string TextOf(const QLineEdit* field)
-{
-    return field->text().toStdString();
-}
+std::string TextOf(const QLineEdit* field) { return field->text().toStdString(); }
 
-std::string TextOf(const QComboBox* box)
-{
-    return box->currentText().toStdString();
-}
+std::string TextOf(const QComboBox* box) { return box->currentText().toStdString(); }
 
 }  // namespace
 
@@ -98,10 +92,7 @@ void TFRMzarkfeld::COBcputypCloseUp(QObject*)
 
 // A type made current without the list (arrow keys, the wheel, type-ahead)
 // applies its preset as a pick does.
-void TFRMzarkfeld::COBcputypSelect(QObject*)
-{
-    applyCpuPreset();
-}
+void TFRMzarkfeld::COBcputypSelect(QObject*) { applyCpuPreset(); }
 
 void TFRMzarkfeld::applyCpuPreset()
 {
@@ -138,45 +129,21 @@ void TFRMzarkfeld::convertPair(const PairField& pair)
     fail(result.failure);
 }
 
-void TFRMzarkfeld::EDITcfmClick(QObject*)
-{
-    activatePair(PairFieldOf(&TFRMzarkfeld::EDITcfm));
-}
+void TFRMzarkfeld::EDITcfmClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITcfm)); }
 
-void TFRMzarkfeld::EDITmmmhClick(QObject*)
-{
-    activatePair(PairFieldOf(&TFRMzarkfeld::EDITmmmh));
-}
+void TFRMzarkfeld::EDITmmmhClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITmmmh)); }
 
-void TFRMzarkfeld::EDITmhzClick(QObject*)
-{
-    activatePair(PairFieldOf(&TFRMzarkfeld::EDITmhz));
-}
+void TFRMzarkfeld::EDITmhzClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITmhz)); }
 
-void TFRMzarkfeld::EDITratingClick(QObject*)
-{
-    activatePair(PairFieldOf(&TFRMzarkfeld::EDITrating));
-}
+void TFRMzarkfeld::EDITratingClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITrating)); }
 
-void TFRMzarkfeld::EDITcfmExit(QObject*)
-{
-    convertPair(PairFieldOf(&TFRMzarkfeld::EDITcfm));
-}
+void TFRMzarkfeld::EDITcfmExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITcfm)); }
 
-void TFRMzarkfeld::EDITmmmhExit(QObject*)
-{
-    convertPair(PairFieldOf(&TFRMzarkfeld::EDITmmmh));
-}
+void TFRMzarkfeld::EDITmmmhExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITmmmh)); }
 
-void TFRMzarkfeld::EDITmhzExit(QObject*)
-{
-    convertPair(PairFieldOf(&TFRMzarkfeld::EDITmhz));
-}
+void TFRMzarkfeld::EDITmhzExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITmhz)); }
 
-void TFRMzarkfeld::EDITratingExit(QObject*)
-{
-    convertPair(PairFieldOf(&TFRMzarkfeld::EDITrating));
-}
+void TFRMzarkfeld::EDITratingExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITrating)); }
 
 // ---- Title blinker and closing ----------------------------------------------------------
 // These act on the window through FRMzarkfeld.
@@ -217,20 +184,11 @@ void TFRMzarkfeld::Timer2Timer(QObject*)
 
 // ---- Outer measures -------------------------------------------------------------
 
-int TFRMzarkfeld::outerHeight() const
-{
-    return frameGeometry().height();
-}
+int TFRMzarkfeld::outerHeight() const { return frameGeometry().height(); }
 
-int TFRMzarkfeld::outerWidth() const
-{
-    return frameGeometry().width();
-}
+int TFRMzarkfeld::outerWidth() const { return frameGeometry().width(); }
 
-int TFRMzarkfeld::outerTop() const
-{
-    return frameGeometry().top();
-}
+int TFRMzarkfeld::outerTop() const { return frameGeometry().top(); }
 
 void TFRMzarkfeld::setOuterHeight(int height)
 {
@@ -248,10 +206,7 @@ void TFRMzarkfeld::setOuterWidth(int width)
     resize(std::max(0, width - frame), height());
 }
 
-void TFRMzarkfeld::setOuterTop(int top)
-{
-    move(frameGeometry().left(), top);
-}
+void TFRMzarkfeld::setOuterTop(int top) { move(frameGeometry().left(), top); }
 
 // ---- Closing ----------------------------------------------------------------------
 

@@ -9,8 +9,8 @@
 namespace mervolt::main {
 
 struct IconPicture {
-    int size;                     // width and height in pixels
-    const std::uint32_t* argb;    // size × size values, QImage::Format_ARGB32, row by row
+    int size;                   // width and height in pixels
+    const std::uint32_t* argb;  // size × size values, QImage::Format_ARGB32, row by row
 };
 
 // Smallest first.

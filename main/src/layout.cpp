@@ -15,24 +15,15 @@ namespace mervolt::main {
 namespace {
 
 // Fills the TFRMzarkfeld member that names a control.
-template <auto Member, typename Object>
-void Bind(TFRMzarkfeld& form, Object* object)
+template <auto Member, typename Object> void Bind(TFRMzarkfeld& form, Object* object)
 {
     using Pointer = std::remove_reference_t<decltype(form.*Member)>;
     form.*Member = static_cast<Pointer>(object);
 }
 
-template <auto Member>
-void BindControl(TFRMzarkfeld& form, QWidget* control)
-{
-    Bind<Member>(form, control);
-}
+template <auto Member> void BindControl(TFRMzarkfeld& form, QWidget* control) { Bind<Member>(form, control); }
 
-template <auto Member>
-void BindTimer(TFRMzarkfeld& form, QTimer* timer)
-{
-    Bind<Member>(form, timer);
-}
+template <auto Member> void BindTimer(TFRMzarkfeld& form, QTimer* timer) { Bind<Member>(form, timer); }
 
 using F = TFRMzarkfeld;
 
@@ -45,12 +36,8 @@ constexpr FontSpec kSmall9{Face::Small, 9, false};
 constexpr const char* kRamItems[] = {"SDR", "DDR", "QDR"};
 constexpr const char* kFsbItems[] = {"100.00", "133.33", "166.67", "200.00"};
 constexpr const char* kCpuItems[] = {
-    "Athlon XP",
-    "Athlon Thunderbird",
-    "Pentium IV (Willamette)",
-    "Pentium IV (Northwood)",
-    "Duron (Spitfire)",
-    "Duron (Morgan)",
+    "Athlon XP",        "Athlon Thunderbird", "Pentium IV (Willamette)", "Pentium IV (Northwood)",
+    "Duron (Spitfire)", "Duron (Morgan)",
 };
 
 constexpr int kNone = -1;
@@ -122,15 +109,9 @@ const TimerSpec kTimers[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> FormControls()
-{
-    return kControls;
-}
+std::span<const ControlSpec> FormControls() { return kControls; }
 
-std::span<const TimerSpec> FormTimers()
-{
-    return kTimers;
-}
+std::span<const TimerSpec> FormTimers() { return kTimers; }
 
 QPoint WindowPlaceIn(QSize frame, const QRect& available)
 {

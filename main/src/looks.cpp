@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 #include <QStringList>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <cmath>

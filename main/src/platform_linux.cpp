@@ -6,15 +6,9 @@
 
 namespace mervolt::main::platform {
 
-QStringView FileNameOf(QStringView path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
+QStringView FileNameOf(QStringView path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
-QString QtTranslationsFolder()
-{
-    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-}
+QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 QString FamilyOf(Face face)
 {
@@ -27,10 +21,7 @@ QString FamilyOf(Face face)
     return {};
 }
 
-QStringList StyleNames()
-{
-    return {QStringLiteral("Windows")};
-}
+QStringList StyleNames() { return {QStringLiteral("Windows")}; }
 
 void ForwardLocaleChanges() {}
 

@@ -25,10 +25,7 @@ QStringView FileNameOf(QStringView path)
     return path.mid(folderEnd + 1);
 }
 
-QString QtTranslationsFolder()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
-}
+QString QtTranslationsFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/translations"); }
 
 QString FamilyOf(Face face)
 {
@@ -47,10 +44,7 @@ QString FamilyOf(Face face)
     return {};
 }
 
-QStringList StyleNames()
-{
-    return {QStringLiteral("windowsvista"), QStringLiteral("Windows")};
-}
+QStringList StyleNames() { return {QStringLiteral("windowsvista"), QStringLiteral("Windows")}; }
 
 namespace {
 

@@ -25,9 +25,6 @@ bool EnableTimer(QTimer& timer)
     return timer.isActive();
 }
 
-TimerStarter SetTimerStarter(TimerStarter starter)
-{
-    return std::exchange(timerStarter(), std::move(starter));
-}
+TimerStarter SetTimerStarter(TimerStarter starter) { return std::exchange(timerStarter(), std::move(starter)); }
 
 }  // namespace mervolt::main

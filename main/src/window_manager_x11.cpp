@@ -38,8 +38,7 @@ constexpr std::uint32_t kFunctionClose = 1U << 5;
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 }  // namespace
 
@@ -56,8 +55,8 @@ void OfferCloseAndMinimise(QWidget& window)
     const auto id = static_cast<xcb_window_t>(window.winId());
 
     constexpr char kName[] = "_MOTIF_WM_HINTS";
-    const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr));
+    const ReplyPtr<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr));
     if (!atom)
         return;
 
@@ -65,7 +64,8 @@ void OfferCloseAndMinimise(QWidget& window)
     const ReplyPtr<xcb_get_property_reply_t> current(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, atom->atom, atom->atom, 0, hints.size()), nullptr));
     if (current && current->format == 32) {
-        const auto length = std::min(static_cast<std::size_t>(std::max(0, xcb_get_property_value_length(current.get()))), sizeof hints);
+        const auto length =
+            std::min(static_cast<std::size_t>(std::max(0, xcb_get_property_value_length(current.get()))), sizeof hints);
         std::memcpy(hints.data(), xcb_get_property_value(current.get()), length);
     }
 
@@ -80,8 +80,7 @@ void OfferCloseAndMinimise(QWidget& window)
     // A border and a title; no menu, no minimise or maximise button.
     hints[0] |= kHintsDecorations;
     hints[2] = kDecorationBorder | kDecorationTitle;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, hints.size(),
-                        hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, hints.size(), hints.data());
     xcb_flush(connection);
 }
 

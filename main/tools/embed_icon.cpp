@@ -60,15 +60,17 @@ int main(int argc, char* argv[])
     QSaveFile output(QFile::decodeName(argv[1]));
     if (!output.open(QIODevice::WriteOnly))
         return Fail(output.fileName() + QStringLiteral(": ") + output.errorString());
-    output.write("// Written by embed_icon from the icon's PNG pictures; do not edit.\n"
-                 "#include \"icon_pictures.h\"\n\n"
-                 "namespace mervolt::main {\n\nnamespace {\n\n");
+    output.write(
+        "// Written by embed_icon from the icon's PNG pictures; do not edit.\n"
+        "#include \"icon_pictures.h\"\n\n"
+        "namespace mervolt::main {\n\nnamespace {\n\n");
     output.write(arrays);
     output.write("const IconPicture kPictures[] = {\n");
     output.write(table);
-    output.write("};\n\n}  // namespace\n\n"
-                 "std::span<const IconPicture> IconPictures()\n{\n    return kPictures;\n}\n\n"
-                 "}  // namespace mervolt::main\n");
+    output.write(
+        "};\n\n}  // namespace\n\n"
+        "std::span<const IconPicture> IconPictures()\n{\n    return kPictures;\n}\n\n"
+        "}  // namespace mervolt::main\n");
     if (!output.commit())
         return Fail(output.fileName() + QStringLiteral(": ") + output.errorString());
     return 0;

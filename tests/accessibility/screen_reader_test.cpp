@@ -29,7 +29,6 @@ protected:
         EXPECT_NE(face, nullptr);
         return face;
     }
-
 };
 
 TEST_F(ScreenReaderTest, TheWindowIsAFrameNamedMervoltWhateverItsCaptionShows)
@@ -46,8 +45,8 @@ TEST_F(ScreenReaderTest, OutputFieldsAreReadOnlyTextAndInputFieldsStayEditable)
 {
     type(form().EDITns, QStringLiteral("6"));
     click(form().BTNumrechnen);
-    for (Edit* output : {form().EDITnsmhz, form().EDITmhz1, form().EDITcpu, form().EDITagp, form().EDITpci,
-                         form().EDITabwaerme}) {
+    for (Edit* output :
+         {form().EDITnsmhz, form().EDITmhz1, form().EDITcpu, form().EDITagp, form().EDITpci, form().EDITabwaerme}) {
         SCOPED_TRACE(output->objectName().toStdString());
         QAccessibleInterface* field = face(output);
         ASSERT_NE(field, nullptr);

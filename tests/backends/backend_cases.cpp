@@ -76,8 +76,7 @@ std::string exact(Extended x) { return mervolt::calc::testing::hexText(x); }
 std::string failureName(const std::exception& e) { return "!" + mervolt::calc::testing::ClassNameOf(e); }
 
 // The printed result of one step, or the failure it ended with.
-template <typename Step>
-std::string outcome(Step step)
+template <typename Step> std::string outcome(Step step)
 {
     try {
         return step();
@@ -186,7 +185,10 @@ Extended partner(Random& random, Extended a)
     switch (random.between(0, 9)) {
     case 0: {  // half an ulp of a, or just beside it: ties of a ± b
         const std::uint64_t nudge = random.between(0, 2);
-        return make(negative, nudge == 0 ? kTopBit : nudge == 1 ? kTopBit + 1 : ~std::uint64_t{0},
+        return make(negative,
+                    nudge == 0   ? kTopBit
+                    : nudge == 1 ? kTopBit + 1
+                                 : ~std::uint64_t{0},
                     ea - 64 + (nudge == 2 ? -1 : 0));
     }
     case 1: {  // a with its last bits changed: cancellation
@@ -397,11 +399,11 @@ std::string unary(Extended round, Extended store, Extended write)
     std::string line = "U " + exact(round) + " " + exact(store) + " " + exact(write) + " =";
     line += " " + outcome([&] { return std::to_string(Round(round)); });
     line += " " + outcome([&] {
-        const double d = Store(store);
-        std::uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        return hex(bits);
-    });
+                const double d = Store(store);
+                std::uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                return hex(bits);
+            });
     line += " " + outcome([&] { return FloatToStr(write, '.'); });
     return line;
 }
@@ -429,7 +431,8 @@ std::string text(Random& random)
     using namespace mervolt::calc;
     const char separator = random.chance(80) ? '.' : ',';
     const std::string input = numberText(random, separator);
-    std::string line = "T " + quoted(input.size() > 200 ? input.substr(0, 40) + "..." + std::to_string(input.size()) : input) +
+    std::string line = "T " +
+                       quoted(input.size() > 200 ? input.substr(0, 40) + "..." + std::to_string(input.size()) : input) +
                        " " + separator + " =";
     // (Long texts are shortened in the line; the seed and case number rebuild them.)
     Extended value;

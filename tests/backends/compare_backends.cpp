@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     }
     ok = finish(a, nameA) && ok;
     ok = finish(b, nameB) && ok;
-    std::printf("%s cases, seed %s: %ld lines compared, %ld mismatches\n", cases.c_str(), seed.c_str(),
-                lines, mismatches);
+    std::printf("%s cases, seed %s: %ld lines compared, %ld mismatches\n", cases.c_str(), seed.c_str(), lines,
+                mismatches);
     return ok && mismatches == 0 && lines > 0 ? 0 : 1;
 }

@@ -43,8 +43,7 @@ void exercise()
     EXPECT_THROW(huge + huge, EOverflow);
     EXPECT_EQ(Extended::fromParts(false, 3, -1075).store(), 0x1p-1073);
     EXPECT_THROW(huge.store(), EOverflow);
-    EXPECT_EQ(mervolt::calc::FloatToStr(mervolt::calc::StrToFloat("1e4932", '.'), '.'),
-              "1E4932");
+    EXPECT_EQ(mervolt::calc::FloatToStr(mervolt::calc::StrToFloat("1e4932", '.'), '.'), "1E4932");
 }
 
 class RestoresRange : public testing::TestWithParam<Range> {
@@ -75,8 +74,7 @@ TEST_P(RestoresRange, TheCallersRangeHoldsAndTheResultsDoNotChange)
 INSTANTIATE_TEST_SUITE_P(Ranges, RestoresRange,
                          testing::Values(Range{mpfr_get_emin(), mpfr_get_emax(), "Default"},
                                          Range{mpfr_get_emin_min(), mpfr_get_emax_max(), "Widest"},
-                                         Range{-100, 100, "NarrowerThanDouble"},
-                                         Range{-16444, 16384, "X87"}),
+                                         Range{-100, 100, "NarrowerThanDouble"}, Range{-16444, 16384, "X87"}),
                          [](const testing::TestParamInfo<Range>& info) { return info.param.name; });
 
 }  // namespace

@@ -115,30 +115,22 @@ TEST(CpuPresets, GiveVoltageAndCoefficient)
     EXPECT_EQ(VoltageText(0, '.'), "0");
 }
 
-template <std::size_t N>
-void ExpectCpuResults(const CpuCase (&cases)[N])
+template <std::size_t N> void ExpectCpuResults(const CpuCase (&cases)[N])
 {
     for (const CpuCase& c : cases) {
         const CpuInputs& in = c.in;
         SCOPED_TRACE(std::string(in.multiplier) + "|" + in.fsb + "|" + in.clock + "|" + in.voltage + "|" +
                      std::to_string(in.powerFactor));
         const CpuOutcome& e = c.expected;
-        const CpuResult expected{TextOf(e.multiplier), TextOf(e.coreClock), TextOf(e.agpClock),
-                                 TextOf(e.pciClock),   e.coreVoltage,       TextOf(e.power),
-                                 FailureOf(e.failure)};
+        const CpuResult expected{TextOf(e.multiplier), TextOf(e.coreClock), TextOf(e.agpClock),  TextOf(e.pciClock),
+                                 e.coreVoltage,        TextOf(e.power),     FailureOf(e.failure)};
         EXPECT_EQ(ComputeCpu({in.multiplier, in.fsb, in.clock, in.voltage, in.powerFactor}, c.separator), expected);
     }
 }
 
-TEST(Cpu, BusClocksFollowTheFsbBand)
-{
-    ExpectCpuResults(kCpuClockCases);
-}
+TEST(Cpu, BusClocksFollowTheFsbBand) { ExpectCpuResults(kCpuClockCases); }
 
-TEST(Cpu, DerivesAnEmptyMultiplierFromTheClock)
-{
-    ExpectCpuResults(kCpuDerivedMultiplierCases);
-}
+TEST(Cpu, DerivesAnEmptyMultiplierFromTheClock) { ExpectCpuResults(kCpuDerivedMultiplierCases); }
 
 TEST(Cpu, PowerOfEachProcessorType)
 {
@@ -153,9 +145,6 @@ TEST(Cpu, PowerOfEachProcessorType)
     ExpectCpuResults(kCpuNoPowerCases);
 }
 
-TEST(Cpu, StopsAtTheFailingStep)
-{
-    ExpectCpuResults(kCpuFailureCases);
-}
+TEST(Cpu, StopsAtTheFailingStep) { ExpectCpuResults(kCpuFailureCases); }
 
 }  // namespace

@@ -17,15 +17,14 @@ TEST(Closing, StepsGrowWithTheSquareOfTheTick)
         int height, width;
     };
     const std::vector<Case> cases = {
-        {1, 0, 0},
-        {22, 0, 0},   // 0.484, 0.32
-        {23, 1, 0},   // 0.529
-        {28, 1, 1},   // 0.784, 0.52266…
-        {50, 2, 2},   // 2.5 rounds to even, 1.666…
-        {71, 5, 3},   // 5.041, 3.36
-        {150, 22, 15},  // 22.5 rounds to even
-        {250, 62, 42},  // 62.5 rounds to even, 41.666…
-        {300, 90, 60},  // the last step
+        {1, 0, 0},     {22, 0, 0},  // 0.484, 0.32
+        {23, 1, 0},                 // 0.529
+        {28, 1, 1},                 // 0.784, 0.52266…
+        {50, 2, 2},                 // 2.5 rounds to even, 1.666…
+        {71, 5, 3},                 // 5.041, 3.36
+        {150, 22, 15},              // 22.5 rounds to even
+        {250, 62, 42},              // 62.5 rounds to even, 41.666…
+        {300, 90, 60},              // the last step
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tick);

@@ -96,12 +96,11 @@ std::string outcome(const std::function<std::string()>& operation)
         return operation();
     } catch (const Exception& e) {
         const std::string& m = e.message();
-        const bool rightClass = m.ends_with("ist kein gültiger Gleitkommawert")
-                                    ? typeid(e) == typeid(EConvertError)
-                                : m == "Gleitkommadivision durch Null" ? typeid(e) == typeid(EZeroDivide)
-                                : m == "Ungültige Gleitkommaoperation" ? typeid(e) == typeid(EInvalidOp)
-                                : m == "Gleitkommaüberlauf"            ? typeid(e) == typeid(EOverflow)
-                                                                       : false;
+        const bool rightClass = m.ends_with("ist kein gültiger Gleitkommawert") ? typeid(e) == typeid(EConvertError)
+                                : m == "Gleitkommadivision durch Null"          ? typeid(e) == typeid(EZeroDivide)
+                                : m == "Ungültige Gleitkommaoperation"          ? typeid(e) == typeid(EInvalidOp)
+                                : m == "Gleitkommaüberlauf"                     ? typeid(e) == typeid(EOverflow)
+                                                                                : false;
         return (rightClass ? "ERR:" : "ERR(wrong class):") + m;
     }
 }

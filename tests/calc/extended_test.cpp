@@ -28,7 +28,7 @@ Extended parts(std::uint64_t significand, int exponent, bool negative = false)
 
 Extended ext(std::int64_t v) { return Extended::fromInt(v); }
 
-const Extended kLargest = parts(kAllOnes, 16320);    // about 1.18973e4932
+const Extended kLargest = parts(kAllOnes, 16320);      // about 1.18973e4932
 const Extended kSmallestNormal = parts(kTop, -16445);  // about 3.3621e-4932
 const Extended kSmallestSubnormal = parts(1, -16445);
 
@@ -43,12 +43,12 @@ TEST(ExtendedBits, FromPartsNormalisesAndReadsBack)
         const char* expected;  // as the reference cases write it
     };
     const Row rows[] = {
-        {false, 3, 0, "0xc000000000000000p-62"},              // 3, normalised
-        {true, 12, 0, "-0xc000000000000000p-60"},             // -12
+        {false, 3, 0, "0xc000000000000000p-62"},                // 3, normalised
+        {true, 12, 0, "-0xc000000000000000p-60"},               // -12
         {false, kAllOnes, 16320, "0xffffffffffffffffp+16320"},  // the largest value
-        {false, 1, -16382, "0x8000000000000000p-16445"},      // the smallest normal value
-        {false, 1, -16383, "0x4000000000000000p-16445"},      // subnormal: not normalised
-        {false, 1, -16445, "0x0000000000000001p-16445"},      // the smallest subnormal
+        {false, 1, -16382, "0x8000000000000000p-16445"},        // the smallest normal value
+        {false, 1, -16383, "0x4000000000000000p-16445"},        // subnormal: not normalised
+        {false, 1, -16445, "0x0000000000000001p-16445"},        // the smallest subnormal
         {false, 0, 123, "0x0000000000000000p+0"},
         {true, 0, 0, "-0x0000000000000000p+0"},
     };
@@ -85,8 +85,7 @@ TEST(ExtendedConversions, IntegersAndDoublesConvertExactly)
     EXPECT_EQ(hexText(Extended::fromDouble(0.1)), "0xccccccccccccd000p-67");
     EXPECT_EQ(hexText(Extended::fromDouble(-0.0)), "-0x0000000000000000p+0");
     EXPECT_EQ(hexText(Extended::fromDouble(DBL_MAX)), "0xfffffffffffff800p+960");
-    EXPECT_EQ(hexText(Extended::fromDouble(std::numeric_limits<double>::denorm_min())),
-              "0x8000000000000000p-1137");
+    EXPECT_EQ(hexText(Extended::fromDouble(std::numeric_limits<double>::denorm_min())), "0x8000000000000000p-1137");
     // A double goes back and forth unchanged.
     for (const double d : {0.1, -133.33, 1e300, 4.9e-324, DBL_MIN})
         EXPECT_EQ(Extended::fromDouble(d).store(), d);
@@ -151,8 +150,7 @@ TEST(ExtendedArithmetic, ComparesExactly)
 enum class Failure { ZeroDivide, InvalidOp, Overflow };
 
 // Which failure the operation ends with; the result must not have been stored.
-template <typename Operation>
-void expectFailure(Operation operation, Failure expected)
+template <typename Operation> void expectFailure(Operation operation, Failure expected)
 {
     const Extended untouched = ext(42);
     Extended result = untouched;

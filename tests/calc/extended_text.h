@@ -26,8 +26,7 @@ namespace mervolt::calc::testing {
 inline std::string hexText(Extended x)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%s0x%016" PRIx64 "p%+d", x.negative() ? "-" : "",
-                  x.significand(), x.exponent());
+    std::snprintf(text, sizeof text, "%s0x%016" PRIx64 "p%+d", x.negative() ? "-" : "", x.significand(), x.exponent());
     return text;
 }
 
@@ -62,8 +61,7 @@ inline std::optional<double> parseHexDouble(std::string_view text)
         return std::nullopt;
     text.remove_prefix(2);
     double value = 0;
-    const auto [ptr, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::hex);
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::hex);
     if (ec != std::errc() || ptr != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;
@@ -81,8 +79,8 @@ inline std::string hexText(double x)
     if (biased == 0 && fraction == 0)
         std::snprintf(text, sizeof text, "%s0x0.0p+0", sign);
     else
-        std::snprintf(text, sizeof text, "%s0x%d.%013" PRIx64 "p%+d", sign, biased != 0,
-                      fraction, biased != 0 ? biased - 1023 : -1022);
+        std::snprintf(text, sizeof text, "%s0x%d.%013" PRIx64 "p%+d", sign, biased != 0, fraction,
+                      biased != 0 ? biased - 1023 : -1022);
     return text;
 }
 
@@ -92,22 +90,21 @@ inline constexpr const char* kFailureClasses[] = {"EConvertError", "EZeroDivide"
                                                   "EOutOfResources"};
 static_assert(std::size(kFailureClasses) == std::variant_size_v<Failure>);
 
-inline std::string ClassNameOf(const Failure& failure)
-{
-    return kFailureClasses[failure.index()];
-}
+inline std::string ClassNameOf(const Failure& failure) { return kFailureClasses[failure.index()]; }
 
 // The same for a failure thrown; a class that is no kind of calc::Failure
 // by the name the compiler gives it.
 inline std::string ClassNameOf(const std::exception& thrown)
 {
     std::string name;
-    [&]<std::size_t... kind>(std::index_sequence<kind...>) {
+    [&]<std::size_t... kind>(std::index_sequence<kind...>)
+    {
         ((name.empty() && dynamic_cast<const std::variant_alternative_t<kind, Failure>*>(&thrown)
               ? void(name = kFailureClasses[kind])
               : void()),
          ...);
-    }(std::make_index_sequence<std::variant_size_v<Failure>>());
+    }
+    (std::make_index_sequence<std::variant_size_v<Failure>>());
     return name.empty() ? typeid(thrown).name() : name;
 }
 

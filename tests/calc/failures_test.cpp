@@ -47,7 +47,7 @@ TEST(Failures, TheReportAppendsAFullStopAfterALastCharacterAboveIt)
         {"Fertig.", "Fertig."},
         {"", ""},
         {"Fertig!", "Fertig!"},  // '!' sorts before '.'
-        {"Maß", "Maß."},  // a letter beyond ASCII: its last byte is above '.' too
+        {"Maß", "Maß."},         // a letter beyond ASCII: its last byte is above '.' too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

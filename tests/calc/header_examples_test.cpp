@@ -57,9 +57,9 @@ TEST(HeaderExamples, StrToFloatReads)
     };
     const Extended half = Extended::fromParts(false, 1, -1);
     const Row rows[] = {
-        {"12", ext(12)},     {" +12 ", ext(12)}, {"12.", ext(12)}, {".5", half},    {".", Extended()},
-        {"-.", -Extended()}, {".E5", Extended()}, {"1e3", ext(1000)}, {"1E+3", ext(1000)}, {"1e", ext(1)},
-        {"1e-", ext(1)},
+        {"12", ext(12)},     {" +12 ", ext(12)},  {"12.", ext(12)},    {".5", half},
+        {".", Extended()},   {"-.", -Extended()}, {".E5", Extended()}, {"1e3", ext(1000)},
+        {"1E+3", ext(1000)}, {"1e", ext(1)},      {"1e-", ext(1)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.text));

@@ -69,8 +69,7 @@ inline std::optional<Extended> timesTenStepByStep(Extended value, std::size_t co
 // The value of a number text by its rules: its digits (integer and fraction
 // digits in one row, the last fractionCount of them after the separator)
 // and its exponent. Nothing when a step overflows.
-inline std::optional<Extended> readByTheRules(bool negative, std::string_view digits, int fractionCount,
-                                              int exponent)
+inline std::optional<Extended> readByTheRules(bool negative, std::string_view digits, int fractionCount, int exponent)
 {
     try {
         Extended value;

@@ -170,8 +170,20 @@ TEST(ReadingSteps, TimesTenManyTimesOfZeroAndSubnormalValues)
 // exponent (read through the whole grammar).
 TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
 {
-    std::vector<std::uint64_t> integers = {1, 2, 3, 7, 9, 10, 99, 12345, 1ull << 63, (1ull << 63) + 1,
-                                           9999999999999999999ull, ~0ull, ~0ull - 1, 0x8000000000000001ull};
+    std::vector<std::uint64_t> integers = {1,
+                                           2,
+                                           3,
+                                           7,
+                                           9,
+                                           10,
+                                           99,
+                                           12345,
+                                           1ull << 63,
+                                           (1ull << 63) + 1,
+                                           9999999999999999999ull,
+                                           ~0ull,
+                                           ~0ull - 1,
+                                           0x8000000000000001ull};
     std::uint64_t fiveToK = 1;
     for (int k = 1; k <= 27; ++k) {
         fiveToK *= 5;
@@ -193,7 +205,9 @@ TEST(ReadingSteps, IntegersScaledByExactPowersOfTen)
             SCOPED_TRACE(withExponent);
             EXPECT_EQ(described(read(withExponent)), expected);
             if (k <= 0 && digits.size() <= 19) {
-                const std::string padded = std::string(static_cast<std::size_t>(std::max(0, -k - static_cast<int>(digits.size()))), '0') + digits;
+                const std::string padded =
+                    std::string(static_cast<std::size_t>(std::max(0, -k - static_cast<int>(digits.size()))), '0') +
+                    digits;
                 const std::string plain = padded.substr(0, padded.size() - static_cast<std::size_t>(-k)) + "." +
                                           padded.substr(padded.size() - static_cast<std::size_t>(-k));
                 SCOPED_TRACE(plain);
@@ -300,7 +314,8 @@ TEST(ReadingSteps, LongTextsAroundWhereDigitsStopCounting)
         for (const std::string_view tail : {"", "7", "5", "49", "99999", "50000000000000000000001"}) {
             const std::string digits = "2951479051793528258" + std::string(1, last) + std::string(tail);
             for (const int fraction : {0, 1, 5, 21}) {
-                const std::size_t integerCount = digits.size() - static_cast<std::size_t>(std::min<int>(fraction, static_cast<int>(digits.size())));
+                const std::size_t integerCount =
+                    digits.size() - static_cast<std::size_t>(std::min<int>(fraction, static_cast<int>(digits.size())));
                 const std::string text = digits.substr(0, integerCount) + "." + digits.substr(integerCount);
                 SCOPED_TRACE(text);
                 EXPECT_EQ(described(read(text)),
@@ -378,15 +393,16 @@ TEST(ReadingSteps, BulkStepsAreThePowersOfTenInTurn)
         const std::uint64_t integer = random() >> (random() % 64);
         const bool negative = (random() & 1) != 0;
         SCOPED_TRACE(std::to_string(integer) + " x 10^" + std::to_string(scale));
-        EXPECT_EQ(outcome([&] { return hexText(detail::scaleInteger(negative, integer, steps.factors(), steps.divide)); }),
-                  outcome([&] { return hexText(steps.applyTo(Extended::fromParts(negative, integer, 0))); }));
+        EXPECT_EQ(
+            outcome([&] { return hexText(detail::scaleInteger(negative, integer, steps.factors(), steps.divide)); }),
+            outcome([&] { return hexText(steps.applyTo(Extended::fromParts(negative, integer, 0))); }));
 
         // Writing scales a value to 18 digits and rounds it: mostly near
         // there, sometimes beyond the 64-bit integers or the range.
         const int exponent = i % 8 == 0 ? std::uniform_int_distribution<int>(-16445, 16320)(random)
                                         : -static_cast<int>(scale * 3322 / 1000) - 8 + static_cast<int>(random() % 8);
-        const Extended value = Extended::fromParts(negative, random() | std::uint64_t{1} << 63,
-                                                   std::clamp(exponent, -16445, 16320));
+        const Extended value =
+            Extended::fromParts(negative, random() | std::uint64_t{1} << 63, std::clamp(exponent, -16445, 16320));
         SCOPED_TRACE(hexText(value));
         EXPECT_EQ(outcome([&] { return std::to_string(detail::roundScaled(value, steps.factors(), steps.divide)); }),
                   outcome([&] { return std::to_string(steps.applyTo(value).round()); }));

@@ -98,7 +98,10 @@ TEST(Reading, Grammar)
         {'.', "\t1", std::nullopt},
         {'.', "1\t", std::nullopt},
         {'.', "1\n", std::nullopt},
-        {'.', "\xc2\xa0" "1", std::nullopt},  // no-break space
+        {'.',
+         "\xc2\xa0"
+         "1",
+         std::nullopt},                       // no-break space
         {'.', "\xef\xbc\x91", std::nullopt},  // fullwidth digit one
         {'.', std::string_view("1\0", 2), std::nullopt},
     };
@@ -178,8 +181,7 @@ TEST(Reading, ShortTextsReadAsTheNearestValue)
         // Write the scale partly as fraction digits and partly as exponent.
         const int fraction = std::min<int>(count, std::max(0, -scale) % (count + 1));
         const std::string text = digits.substr(0, digits.size() - fraction) + "." +
-                                 digits.substr(digits.size() - fraction) + "e" +
-                                 std::to_string(scale + fraction);
+                                 digits.substr(digits.size() - fraction) + "e" + std::to_string(scale + fraction);
         SCOPED_TRACE(text);
         const Extended value = StrToFloat(text, '.');
         const BigInt integer(std::stoull(digits));
@@ -200,8 +202,13 @@ TEST(Reading, LongDigitStringsAccumulateStepByStep)
     std::uniform_int_distribution<int> digit(0, 9);
     // Prefixes around 2^64 (18446744073709551616) and 2^68, where the
     // reading changes its way of accumulating.
-    const std::string prefixes[] = {"", "1844674407370955161", "18446744073709551615", "18446744073709551616",
-                                    "29514790517935282585", "2951479051793528258", "9999999999999999999"};
+    const std::string prefixes[] = {"",
+                                    "1844674407370955161",
+                                    "18446744073709551615",
+                                    "18446744073709551616",
+                                    "29514790517935282585",
+                                    "2951479051793528258",
+                                    "9999999999999999999"};
     for (const std::string& prefix : prefixes) {
         for (int length = 1; length <= 60; ++length) {
             std::string text = prefix;

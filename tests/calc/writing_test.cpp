@@ -23,8 +23,7 @@ struct Row {
     const char* written;
 };
 
-template <std::size_t N>
-void expectAll(const Row (&rows)[N], char separator = '.')
+template <std::size_t N> void expectAll(const Row (&rows)[N], char separator = '.')
 {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.what) + " = " + hexText(row.value));

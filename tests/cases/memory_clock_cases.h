@@ -32,7 +32,7 @@ inline constexpr MemoryClockCase kMemoryClockCases[] = {
     {"7", 1, {"142.86", "285.72"}},
     {"1e9", 1, {"0", ""}},  // rounds to 0: no effective clock
     {"9e9", 2, {"0", ""}},
-    {"2e5", 1, {"0", ""}},        // 0.5 rounds half to even to 0
+    {"2e5", 1, {"0", ""}},         // 0.5 rounds half to even to 0
     {"4e4", 1, {"0.02", "0.04"}},  // 2.5 rounds to 2
     {"-6", 1, {"-166.67", "-333.34"}},
     {" 6 ", 1, {"166.67", "333.34"}},  // blanks around a number are read

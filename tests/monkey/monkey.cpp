@@ -39,11 +39,10 @@ constexpr int kDoubleClickInterval = 10;
 // must not have, and whole texts at the edges of the calculators' rules.
 constexpr std::string_view kCharacters = "01234567890123456789012345678901234.,.,-+eE  axZ%'";
 constexpr const char* kTexts[] = {
-    "6",    "7",     "10",    "0",      "-0",      "-6",     "1e9",    "4e4",     "2e5",    "13.5",
-    "15",   "1800",  "2000",  "1333",   "1332",    "1500",   "1499",   "2200",    "0.75",   "0.25",
-    "35",   "100",   "17",    "133.33", "133,33",  "166.65", "199.99", "200",     "1.75",   "1.6",
-    "9e99", "1e400", "1e400", "1e4932", "1e4932",  "1e-4950", "1e5000", ".",      "-.",     "1e",
-    "E5",   " 12 ",  "1 000", "1.5.3",  "--1",     "0x10",   "INF",
+    "6",      "7",      "10",     "0",    "-0",   "-6",   "1e9",   "4e4",   "2e5",   "13.5",   "15",     "1800",
+    "2000",   "1333",   "1332",   "1500", "1499", "2200", "0.75",  "0.25",  "35",    "100",    "17",     "133.33",
+    "133,33", "166.65", "199.99", "200",  "1.75", "1.6",  "9e99",  "1e400", "1e400", "1e4932", "1e4932", "1e-4950",
+    "1e5000", ".",      "-.",     "1e",   "E5",   " 12 ", "1 000", "1.5.3", "--1",   "0x10",   "INF",
 };
 
 std::string NameOf(const QObject* object)
@@ -58,15 +57,9 @@ std::string NameOf(const QObject* object)
     return object->metaObject()->className();
 }
 
-std::string Quoted(const QString& text)
-{
-    return "\"" + text.toStdString() + "\"";
-}
+std::string Quoted(const QString& text) { return "\"" + text.toStdString() + "\""; }
 
-std::string At(QPoint point)
-{
-    return "(" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + ")";
-}
+std::string At(QPoint point) { return "(" + std::to_string(point.x()) + ", " + std::to_string(point.y()) + ")"; }
 
 // The texts a calculation gives its fields, in the order written.
 using Written = std::vector<std::pair<Edit*, calc::Text>>;
@@ -148,10 +141,10 @@ void Monkey::act()
             void (Monkey::*act)();
         };
         static constexpr Choice kChoices[] = {
-            {24, &Monkey::clickSomewhere}, {10, &Monkey::pressEquals},     {27, &Monkey::typeSomething},
-            {7, &Monkey::pressTab},        {5, &Monkey::pressShiftTab},    {7, &Monkey::pressBackspace},
-            {2, &Monkey::clearText},       {4, &Monkey::moveCursor},       {4, &Monkey::pressSpaceOrEnter},
-            {7, &Monkey::openList},        {1, &Monkey::changeSeparator},  {2, &Monkey::switchAwayAndBack},
+            {24, &Monkey::clickSomewhere}, {10, &Monkey::pressEquals},    {27, &Monkey::typeSomething},
+            {7, &Monkey::pressTab},        {5, &Monkey::pressShiftTab},   {7, &Monkey::pressBackspace},
+            {2, &Monkey::clearText},       {4, &Monkey::moveCursor},      {4, &Monkey::pressSpaceOrEnter},
+            {7, &Monkey::openList},        {1, &Monkey::changeSeparator}, {2, &Monkey::switchAwayAndBack},
         };
         int roll = below(100);
         for (const Choice& choice : kChoices) {
@@ -189,10 +182,7 @@ void Monkey::begin(std::string description)
         recent_.pop_front();
 }
 
-std::vector<std::string> Monkey::recentActions() const
-{
-    return {recent_.begin(), recent_.end()};
-}
+std::vector<std::string> Monkey::recentActions() const { return {recent_.begin(), recent_.end()}; }
 
 std::string Monkey::currentAction() const
 {
@@ -200,10 +190,7 @@ std::string Monkey::currentAction() const
     return now_;
 }
 
-int Monkey::below(int bound)
-{
-    return static_cast<int>(random_() % static_cast<std::uint64_t>(bound));
-}
+int Monkey::below(int bound) { return static_cast<int>(random_() % static_cast<std::uint64_t>(bound)); }
 
 // ---- The user's hands -------------------------------------------------------------
 
@@ -213,8 +200,8 @@ void Monkey::clickSomewhere()
     // Aimed at a control about half of the time, anywhere in the window
     // otherwise; never at "Close".
     QWidget* const aims[] = {
-        f.EDITns,    f.COBram,     f.EDITnsmhz,  f.EDITmhz1,  f.BTNumrechnen, f.EDITcfm,     f.EDITmmmh,
-        f.Button1,   f.EDITmhz,    f.EDITrating, f.BTNrating, f.EDITmulti,    f.COBfsb,      f.COBcputyp,
+        f.EDITns,    f.COBram,     f.EDITnsmhz,  f.EDITmhz1,  f.BTNumrechnen, f.EDITcfm,      f.EDITmmmh,
+        f.Button1,   f.EDITmhz,    f.EDITrating, f.BTNrating, f.EDITmulti,    f.COBfsb,       f.COBcputyp,
         f.EDITvcore, f.BTNrechnen, f.EDITcpu,    f.EDITagp,   f.EDITpci,      f.EDITabwaerme, f.Label14,
     };
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -286,8 +273,7 @@ void Monkey::clearText()
 // combo box: Up and Down change the item.
 void Monkey::moveCursor()
 {
-    constexpr Qt::Key kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                                  Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down};
+    constexpr Qt::Key kMoves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Up, Qt::Key_Down};
     const Qt::Key move = kMoves[below(static_cast<int>(std::size(kMoves)))];
     begin("cursor key " + QKeySequence(move).toString().toStdString());
     pressKey(move);
@@ -307,8 +293,8 @@ void Monkey::typeSomething()
     TFRMzarkfeld& f = *form_;
     // Often into a field clicked first, as people mostly type.
     if (chance(40)) {
-        QWidget* const fields[] = {f.EDITns,  f.EDITcfm,   f.EDITmmmh, f.EDITmhz,   f.EDITrating,
-                                   f.EDITmulti, f.EDITvcore, f.COBfsb,  f.COBcputyp, f.COBram};
+        QWidget* const fields[] = {f.EDITns,    f.EDITcfm,   f.EDITmmmh, f.EDITmhz,   f.EDITrating,
+                                   f.EDITmulti, f.EDITvcore, f.COBfsb,   f.COBcputyp, f.COBram};
         QWidget* field = fields[below(static_cast<int>(std::size(fields)))];
         if (auto* box = qobject_cast<ComboBox*>(field))
             field = box->lineEdit();
@@ -483,8 +469,7 @@ QString Monkey::local(const char* text) const
 void Monkey::expectReported(const calc::Failure& failure, const std::string& what)
 {
     const std::string& message = calc::MessageOf(failure);
-    EXPECT_GT(tally_.reports, reportsAtStart_) << what << " failed with \"" << message
-                                               << "\", and no report showed it";
+    EXPECT_GT(tally_.reports, reportsAtStart_) << what << " failed with \"" << message << "\", and no report showed it";
     EXPECT_EQ(lastReport_, calc::ReportText(message)) << what;
 }
 
@@ -529,14 +514,11 @@ void Monkey::checkCpu()
     const std::string fsb = f.COBfsb->currentText().toStdString();
     const std::string clock = f.EDITmhz->text().toStdString();
     const std::string voltage = f.EDITvcore->text().toStdString();
-    const std::string what = "\"=\" of the CPU with multiplier \"" + multiplier + "\", FSB \"" + fsb +
-                             "\", clock \"" + clock + "\", voltage \"" + voltage + "\"";
-    const calc::CpuResult result = calc::ComputeCpu({.multiplier = multiplier,
-                                                     .fsb = fsb,
-                                                     .cpuClock = clock,
-                                                     .coreVoltage = voltage,
-                                                     .powerFactor = powerfactor},
-                                                    separator_);
+    const std::string what = "\"=\" of the CPU with multiplier \"" + multiplier + "\", FSB \"" + fsb + "\", clock \"" +
+                             clock + "\", voltage \"" + voltage + "\"";
+    const calc::CpuResult result = calc::ComputeCpu(
+        {.multiplier = multiplier, .fsb = fsb, .cpuClock = clock, .coreVoltage = voltage, .powerFactor = powerfactor},
+        separator_);
     if (result.failure)
         expectReported(*result.failure, what);
     else
@@ -617,10 +599,10 @@ void Monkey::checkExactAfterReport()
         const char* shown;
     };
     static const Case kCases[] = {
-        {&TFRMzarkfeld::EDITcfm, "0.75", &TFRMzarkfeld::EDITmmmh, "1.28"},     // just above 127.5
-        {&TFRMzarkfeld::EDITcfm, "0.25", &TFRMzarkfeld::EDITmmmh, "0.42"},     // 42.5 to even
-        {&TFRMzarkfeld::EDITmmmh, "100", &TFRMzarkfeld::EDITcfm, "58.82"},     // a quotient
-        {&TFRMzarkfeld::EDITmhz, "1802", &TFRMzarkfeld::EDITrating, "2204"},   // 2203.5 to even
+        {&TFRMzarkfeld::EDITcfm, "0.75", &TFRMzarkfeld::EDITmmmh, "1.28"},    // just above 127.5
+        {&TFRMzarkfeld::EDITcfm, "0.25", &TFRMzarkfeld::EDITmmmh, "0.42"},    // 42.5 to even
+        {&TFRMzarkfeld::EDITmmmh, "100", &TFRMzarkfeld::EDITcfm, "58.82"},    // a quotient
+        {&TFRMzarkfeld::EDITmhz, "1802", &TFRMzarkfeld::EDITrating, "2204"},  // 2203.5 to even
         {&TFRMzarkfeld::EDITrating, "2400", &TFRMzarkfeld::EDITmhz, "1933"},
     };
     ++tally_.exactnessChecks;

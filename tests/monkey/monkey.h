@@ -66,7 +66,7 @@ public:
     struct Tally {
         long actions = 0;
         long reports = 0;
-        long calculations = 0;   // handler runs that wrote their results
+        long calculations = 0;  // handler runs that wrote their results
         long exactnessChecks = 0;
         long closeUps = 0;
         long choices = 0;  // processor types made current other than by a pick
@@ -129,8 +129,8 @@ private:
         double powerfactor = 0;
     };
     Kept keptAtStart_;
-    bool picking_ = false;      // the action picks from the open list
-    int madeCurrent_ = -1;      // the last type the action made current, or -1
+    bool picking_ = false;  // the action picks from the open list
+    int madeCurrent_ = -1;  // the last type the action made current, or -1
     bool pickedThisAction_ = false;
 
     QElapsedTimer listOpened_;  // since the open list opened

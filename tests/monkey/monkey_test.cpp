@@ -137,10 +137,9 @@ TEST(Monkey, ARandomSessionKeepsEveryFieldSoundAndEveryCalculationExact)
     const Monkey::Tally& tally = monkey.tally();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::cout << "monkey: " << tally.actions << " actions in " << took.count() << " s: " << tally.calculations
-              << " calculations, " << tally.reports << " reports, " << tally.exactnessChecks
-              << " exactness checks, " << tally.closeUps << " close-ups, " << tally.choices
-              << " types chosen without the list, " << tally.separatorChanges
-              << " separator changes" << std::endl;
+              << " calculations, " << tally.reports << " reports, " << tally.exactnessChecks << " exactness checks, "
+              << tally.closeUps << " close-ups, " << tally.choices << " types chosen without the list, "
+              << tally.separatorChanges << " separator changes" << std::endl;
     // A session in which nothing was calculated or nothing failed proves little.
     if (!HasFailure() && tally.actions >= 1000) {
         EXPECT_GT(tally.calculations, tally.actions / 50);

@@ -13,10 +13,7 @@
 
 namespace mervolt::main::testing {
 
-QLocale WindowTest::startLocale() const
-{
-    return EnglishLocale();
-}
+QLocale WindowTest::startLocale() const { return EnglishLocale(); }
 
 std::unique_ptr<TFRMzarkfeld> StartWindow(const QLocale& locale)
 {
@@ -76,15 +73,9 @@ void WindowTest::closeModalBoxes()
     }
 }
 
-void WindowTest::click(QWidget* control, QPoint at)
-{
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
-}
+void WindowTest::click(QWidget* control, QPoint at) { QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at); }
 
-void WindowTest::type(QWidget* control, const QString& text)
-{
-    QTest::keyClicks(control, text);
-}
+void WindowTest::type(QWidget* control, const QString& text) { QTest::keyClicks(control, text); }
 
 void WindowTest::retype(QWidget* control, const QString& text)
 {

@@ -17,10 +17,10 @@ TEST_F(AboutBox, TellsNameVersionCopyrightLicenceManualAndSource)
     const Report report = expectReport([&] { key(Qt::Key_F1); });
     EXPECT_EQ(report.title, "About Mervolt");
     EXPECT_TRUE(report.text.startsWith(QStringLiteral("Mervolt " MERVOLT_VERSION "\n"))) << report.text.toStdString();
-    for (const char* part : {"Copyright \u00A9 2026 The Mervolt authors", "GNU General Public License",
-                             "either version 3 of the License, or (at your option) any later version",
-                             "GPL-3.0-or-later", "WITHOUT ANY WARRANTY", "man mervolt",
-                             "maintainers@mervolt.invalid"}) {
+    for (const char* part :
+         {"Copyright \u00A9 2026 The Mervolt authors", "GNU General Public License",
+          "either version 3 of the License, or (at your option) any later version", "GPL-3.0-or-later",
+          "WITHOUT ANY WARRANTY", "man mervolt", "maintainers@mervolt.invalid"}) {
         EXPECT_TRUE(report.text.contains(QString::fromUtf8(part))) << part;
     }
     EXPECT_EQ(report.textFormat, Qt::PlainText);

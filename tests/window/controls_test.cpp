@@ -4,9 +4,9 @@
 // copying a result.
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QImage>
-#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -67,7 +67,7 @@ TEST_F(Controls, TypingLimitsHoldWhatTheUserPutsInButNeverSetText)
     };
     struct Case {
         const char* what;
-        QString start;                 // put in by setText
+        QString start;  // put in by setText
         std::function<void()> act;
         QString expected;
         bool refused;
@@ -76,11 +76,11 @@ TEST_F(Controls, TypingLimitsHoldWhatTheUserPutsInButNeverSetText)
         {"typing stops at the limit", "", [&] { type(field, QStringLiteral("12345")); }, "123", true},
         {"typing up to the limit", "", [&] { type(field, QStringLiteral("123")); }, "123", false},
         {"a long setText stands", "123456", [] {}, "123456", false},
-        {"nothing can be typed into a longer text", "123456", [&] { type(field, QStringLiteral("7")); }, "123456", true},
+        {"nothing can be typed into a longer text", "123456", [&] { type(field, QStringLiteral("7")); }, "123456",
+         true},
         {"a longer text can be shortened", "123456", [&] { QTest::keyClick(field, Qt::Key_Backspace); }, "12345",
          false},
-        {"replacing within a longer text is refused",
-         "123456",
+        {"replacing within a longer text is refused", "123456",
          [&] {
              field->setSelection(0, 1);
              type(field, QStringLiteral("9"));
@@ -173,9 +173,9 @@ void Commit(QWidget* control, const QString& text)
 
 TEST_F(Controls, TypingLimitsCountCharactersAndNeverSplitOne)
 {
-    Edit* const field = form().EDITns;  // limit 3
+    Edit* const field = form().EDITns;                             // limit 3
     const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
-    const QString accented = QStringLiteral("e\u0301");  // e with a combining acute: two characters
+    const QString accented = QStringLiteral("e\u0301");            // e with a combining acute: two characters
     struct Case {
         const char* what;
         QString start;
@@ -299,10 +299,14 @@ TEST_F(Controls, EachInputHasItsTypingLimit)
         int limit;
     };
     const Case cases[] = {
-        {form().EDITns, form().EDITns, 3},       {form().EDITcfm, form().EDITcfm, 6},
-        {form().EDITmmmh, form().EDITmmmh, 6},   {form().EDITmhz, form().EDITmhz, 6},
-        {form().EDITrating, form().EDITrating, 6}, {form().EDITmulti, form().EDITmulti, 4},
-        {form().COBfsb, form().COBfsb->lineEdit(), 6}, {form().EDITvcore, form().EDITvcore, 4},
+        {form().EDITns, form().EDITns, 3},
+        {form().EDITcfm, form().EDITcfm, 6},
+        {form().EDITmmmh, form().EDITmmmh, 6},
+        {form().EDITmhz, form().EDITmhz, 6},
+        {form().EDITrating, form().EDITrating, 6},
+        {form().EDITmulti, form().EDITmulti, 4},
+        {form().COBfsb, form().COBfsb->lineEdit(), 6},
+        {form().EDITvcore, form().EDITvcore, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());

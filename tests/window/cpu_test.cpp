@@ -24,8 +24,7 @@ class CpuGroup : public WindowTest {
 protected:
     // Fills the inputs by typing and presses "=". The clock goes into the
     // rating group's field without moving the focus.
-    void calculate(const QString& multiplier, const QString& fsb, const QString& voltage,
-                   const QString& clock = {})
+    void calculate(const QString& multiplier, const QString& fsb, const QString& voltage, const QString& clock = {})
     {
         retype(form().EDITmulti, multiplier);
         retype(form().COBfsb, fsb);
@@ -57,8 +56,8 @@ protected:
     void run(const CpuCase& c)
     {
         const CpuInputs& in = c.in;
-        SCOPED_TRACE(std::string("multiplier '") + in.multiplier + "', FSB '" + in.fsb + "', voltage '" +
-                     in.voltage + "', clock '" + in.clock + "', coefficient " + std::to_string(in.powerFactor));
+        SCOPED_TRACE(std::string("multiplier '") + in.multiplier + "', FSB '" + in.fsb + "', voltage '" + in.voltage +
+                     "', clock '" + in.clock + "', coefficient " + std::to_string(in.powerFactor));
         ChangeLocaleFor(c.separator);
         vcore = 0.5;
         powerfactor = in.powerFactor;  // as picking a processor type sets it
@@ -81,8 +80,7 @@ protected:
         EXPECT_EQ(vcore, e.coreVoltage.value_or(0.5));
     }
 
-    template <std::size_t N>
-    void runAll(const CpuCase (&cases)[N])
+    template <std::size_t N> void runAll(const CpuCase (&cases)[N])
     {
         for (const CpuCase& c : cases)
             if (c.side == Side::Both)
@@ -90,15 +88,9 @@ protected:
     }
 };
 
-TEST_F(CpuGroup, TheFsbBandGivesTheBusClocks)
-{
-    runAll(kCpuClockCases);
-}
+TEST_F(CpuGroup, TheFsbBandGivesTheBusClocks) { runAll(kCpuClockCases); }
 
-TEST_F(CpuGroup, AnEmptyMultiplierIsDerivedFromTheClock)
-{
-    runAll(kCpuDerivedMultiplierCases);
-}
+TEST_F(CpuGroup, AnEmptyMultiplierIsDerivedFromTheClock) { runAll(kCpuDerivedMultiplierCases); }
 
 TEST_F(CpuGroup, EachProcessorTypesPresetGivesItsPower)
 {
@@ -115,10 +107,7 @@ TEST_F(CpuGroup, EachProcessorTypesPresetGivesItsPower)
 // Without a coefficient from a processor type there is no power: an earlier
 // one would be false, and so would "0W". The voltage is kept all the same.
 // Nor is there one without a voltage.
-TEST_F(CpuGroup, NoPowerWithoutACoefficientOrAVoltage)
-{
-    runAll(kCpuNoPowerCases);
-}
+TEST_F(CpuGroup, NoPowerWithoutACoefficientOrAVoltage) { runAll(kCpuNoPowerCases); }
 
 // An earlier power beside new clocks would be stale.
 TEST_F(CpuGroup, AnEmptyVoltageEmptiesThePowerAndLeavesTheCoreVoltageAlone)

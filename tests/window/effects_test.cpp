@@ -169,26 +169,26 @@ TEST_F(Animation, EachStepShrinksNarrowsOrSlidesByTheSquareOfItsNumber)
         int n;
         QSize before;  // outer width × height
         QSize after;
-        int slide;     // pixels down
+        int slide;  // pixels down
     };
     const Case cases[] = {
         // Height above 28: shrinks by n² / 1000, half to even.
-        {22, {301, 433}, {301, 433}, 0},  // 0.484
-        {23, {301, 433}, {301, 432}, 0},  // 0.529
-        {50, {301, 433}, {301, 431}, 0},  // 2.5 -> 2
-        {51, {301, 433}, {301, 430}, 0},  // 2.601
+        {22, {301, 433}, {301, 433}, 0},   // 0.484
+        {23, {301, 433}, {301, 432}, 0},   // 0.529
+        {50, {301, 433}, {301, 431}, 0},   // 2.5 -> 2
+        {51, {301, 433}, {301, 430}, 0},   // 2.601
         {150, {301, 433}, {301, 411}, 0},  // 22.5 -> 22
         {250, {301, 433}, {301, 371}, 0},  // 62.5 -> 62
         // Height below 28: narrows by n² / 1500.
-        {50, {301, 27}, {299, 27}, 0},    // 1.667
-        {150, {301, 27}, {286, 27}, 0},   // 15
-        {250, {301, 27}, {259, 27}, 0},   // 41.667
+        {50, {301, 27}, {299, 27}, 0},   // 1.667
+        {150, {301, 27}, {286, 27}, 0},  // 15
+        {250, {301, 27}, {259, 27}, 0},  // 41.667
         // Width below 113: slides down by n² / 1000.
         {150, {112, 27}, {97, 27}, 22},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "step " << c.n << " from " << c.before.width() << "x"
-                                        << c.before.height());
+        SCOPED_TRACE(::testing::Message()
+                     << "step " << c.n << " from " << c.before.width() << "x" << c.before.height());
         const int top = form().outerTop();
         step(c.n, c.before);
         EXPECT_EQ(outerSize(), c.after);

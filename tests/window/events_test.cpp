@@ -20,14 +20,15 @@ using Events = WindowTest;
 TEST_F(Events, TabRunsThroughTheTabStopsInOrderAndWrapsAround)
 {
     const QWidget* expected[] = {
-        form().COBram,   form().BTNumrechnen, form().EDITcfm,   form().EDITmmmh,  form().Button1,
-        form().EDITmhz,  form().BTNrating,    form().EDITmulti, form().COBfsb,    form().COBcputyp,
-        form().EDITvcore, form().BTNrechnen,  form().BTNhalt,   form().EDITns,
+        form().COBram,    form().BTNumrechnen, form().EDITcfm,   form().EDITmmmh, form().Button1,
+        form().EDITmhz,   form().BTNrating,    form().EDITmulti, form().COBfsb,   form().COBcputyp,
+        form().EDITvcore, form().BTNrechnen,   form().BTNhalt,   form().EDITns,
     };
     ASSERT_EQ(QApplication::focusWidget(), form().EDITns);
     for (const QWidget* next : expected) {
         tab();
-        ASSERT_EQ(QApplication::focusWidget(), next) << "after Tab: " << QApplication::focusWidget()->objectName().toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), next)
+            << "after Tab: " << QApplication::focusWidget()->objectName().toStdString();
     }
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), form().BTNhalt);
@@ -47,10 +48,30 @@ TEST_F(Events, ButtonClicksByMouseSpaceAndEnterButNotByEnterInAField)
     Button* const convert = form().BTNumrechnen;
     const Case cases[] = {
         {"mouse", [&] { click(convert); }, true},
-        {"Space", [&] { convert->setFocus(Qt::TabFocusReason); key(Qt::Key_Space); }, true},
-        {"Enter", [&] { convert->setFocus(Qt::TabFocusReason); key(Qt::Key_Return); }, true},
-        {"keypad Enter", [&] { convert->setFocus(Qt::TabFocusReason); key(Qt::Key_Enter, Qt::KeypadModifier); }, true},
-        {"Enter in a field", [&] { ns->setFocus(Qt::TabFocusReason); key(Qt::Key_Return); }, false},
+        {"Space",
+         [&] {
+             convert->setFocus(Qt::TabFocusReason);
+             key(Qt::Key_Space);
+         },
+         true},
+        {"Enter",
+         [&] {
+             convert->setFocus(Qt::TabFocusReason);
+             key(Qt::Key_Return);
+         },
+         true},
+        {"keypad Enter",
+         [&] {
+             convert->setFocus(Qt::TabFocusReason);
+             key(Qt::Key_Enter, Qt::KeypadModifier);
+         },
+         true},
+        {"Enter in a field",
+         [&] {
+             ns->setFocus(Qt::TabFocusReason);
+             key(Qt::Key_Return);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -172,8 +193,7 @@ TEST_F(Events, StayingInAFieldConvertsNothing)
              other.hide();
              reactivate();
          }},
-        {"a report box opening",
-         [&] { expectReport([&] { ShowErrorReport(&form(), "Gleitkommaüberlauf"); }); }},
+        {"a report box opening", [&] { expectReport([&] { ShowErrorReport(&form(), "Gleitkommaüberlauf"); }); }},
         {"a list opening and closing",
          [&] {
              QTest::keyClick(form().COBfsb, Qt::Key_F4);

@@ -86,8 +86,8 @@ TEST_F(InitialState, ListsStartWithTheirItemsAndSelections)
         {form().COBram, {"SDR", "DDR", "QDR"}, 1, "DDR"},
         {form().COBfsb, {"100.00", "133.33", "166.67", "200.00"}, -1, "133.33"},
         {form().COBcputyp,
-         {"Athlon XP", "Athlon Thunderbird", "Pentium IV (Willamette)", "Pentium IV (Northwood)",
-          "Duron (Spitfire)", "Duron (Morgan)"},
+         {"Athlon XP", "Athlon Thunderbird", "Pentium IV (Willamette)", "Pentium IV (Northwood)", "Duron (Spitfire)",
+          "Duron (Morgan)"},
          -1,
          ""},
     };

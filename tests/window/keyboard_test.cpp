@@ -66,9 +66,9 @@ TEST_F(Keyboard, EnterInAFieldOrAListDoesNothing)
         QString typed;
     };
     const Case cases[] = {
-        {form().EDITns, "6"},      {form().EDITcfm, "10"},     {form().EDITmmmh, "17"},
-        {form().EDITmhz, "1800"},  {form().EDITmulti, "13"},   {form().EDITvcore, "1.6"},
-        {form().COBram, "q"},      {form().COBfsb, "200.00"},  {form().COBcputyp, "duron (m"},
+        {form().EDITns, "6"},     {form().EDITcfm, "10"},    {form().EDITmmmh, "17"},
+        {form().EDITmhz, "1800"}, {form().EDITmulti, "13"},  {form().EDITvcore, "1.6"},
+        {form().COBram, "q"},     {form().COBfsb, "200.00"}, {form().COBcputyp, "duron (m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());

@@ -72,9 +72,9 @@ TEST_F(Layout, TheWindowHasAFixedBorderATitleBarAndNoCaptionButtonsAtItsPlace)
 
     const Qt::WindowFlags flags = form().windowFlags();
     EXPECT_EQ(flags, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    for (const Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
-                                      Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
-                                      Qt::WindowContextHelpButtonHint, Qt::FramelessWindowHint}) {
+    for (const Qt::WindowType hint :
+         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint, Qt::FramelessWindowHint}) {
         EXPECT_FALSE(flags.testFlag(hint)) << "hint " << std::hex << hint;
     }
 
@@ -186,8 +186,8 @@ TEST_F(Layout, FieldsStayReadableOnLightAndDarkThemes)
     struct Case {
         const char* theme;
         QPalette palette;
-        QColor activeText;    // the clicked field's clBlack text as shown
-        QColor outputText;    // an output's greyed text as shown
+        QColor activeText;  // the clicked field's clBlack text as shown
+        QColor outputText;  // an output's greyed text as shown
     };
     const Case cases[] = {
         {"light", LightPalette(), QColor(0, 0, 0), QColor(0xbe, 0xbe, 0xbe)},
@@ -228,10 +228,8 @@ TEST(ContrastTest, FollowsTheLuminanceOfBothColours)
         double contrast;
     };
     const Case cases[] = {
-        {QColor(0, 0, 0), QColor(255, 255, 255), 21.0},
-        {QColor(255, 255, 255), QColor(0, 0, 0), 21.0},
-        {QColor(128, 128, 128), QColor(0, 0, 0), 5.32},
-        {QColor(0x1b, 0x1e, 0x20), QColor(0, 0, 0), 1.25},
+        {QColor(0, 0, 0), QColor(255, 255, 255), 21.0},  {QColor(255, 255, 255), QColor(0, 0, 0), 21.0},
+        {QColor(128, 128, 128), QColor(0, 0, 0), 5.32},  {QColor(0x1b, 0x1e, 0x20), QColor(0, 0, 0), 1.25},
         {QColor(10, 200, 30), QColor(10, 200, 30), 1.0},
     };
     for (const Case& c : cases) {
@@ -255,13 +253,17 @@ TEST(SessionPlatformTest, ChoosesXcbOnlyInAWaylandSessionWithXWaylandAndNoChoice
     const Case cases[] = {
         {"Wayland with XWayland", wayland, {"mervolt"}, "xcb"},
         {"a Wayland session type", {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, {"mervolt"}, "xcb"},
-        {"an empty platform variable", {{"WAYLAND_DISPLAY", "w"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", ""}},
-         {"mervolt"}, "xcb"},
+        {"an empty platform variable",
+         {{"WAYLAND_DISPLAY", "w"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", ""}},
+         {"mervolt"},
+         "xcb"},
         {"Wayland without XWayland", {{"WAYLAND_DISPLAY", "wayland-0"}}, {"mervolt"}, std::nullopt},
         {"an X11 session", {{"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}}, {"mervolt"}, std::nullopt},
         {"no session at all", {}, {"mervolt"}, std::nullopt},
-        {"a platform variable", {{"WAYLAND_DISPLAY", "w"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}},
-         {"mervolt"}, std::nullopt},
+        {"a platform variable",
+         {{"WAYLAND_DISPLAY", "w"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", "wayland"}},
+         {"mervolt"},
+         std::nullopt},
         {"a -platform argument", wayland, {"mervolt", "-platform", "wayland"}, std::nullopt},
         {"a --platform argument", wayland, {"mervolt", "--platform", "wayland"}, std::nullopt},
         {"a program called -platform", wayland, {"-platform"}, "xcb"},

@@ -76,10 +76,8 @@ TEST_F(DecimalSeparatorTest, IsTheLocalesOneCharacterDecimalPointElseAFullStop)
         char separator;
     };
     const Case cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), '.'},
-        {QLocale(QLocale::German, QLocale::Germany), ','},
-        {QLocale(QLocale::French, QLocale::France), ','},
-        {QLocale::c(), '.'},
+        {QLocale(QLocale::English, QLocale::UnitedStates), '.'}, {QLocale(QLocale::German, QLocale::Germany), ','},
+        {QLocale(QLocale::French, QLocale::France), ','},        {QLocale::c(), '.'},
         {QLocale(QLocale::Arabic, QLocale::Egypt), '.'},  // U+066B does not fit in a byte
     };
     for (const Case& c : cases) {

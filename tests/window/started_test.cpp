@@ -61,9 +61,14 @@ TEST(WindowPlace, StaysAtItsPlaceWhereItFitsElseMovesTheLeastThatMakesItFit)
 // A screen configuration for Qt's offscreen platform, written to a file.
 QString ScreenConfig(const QTemporaryDir& folder, const char* name, QRect geometry)
 {
-    const QJsonObject screen{{"name", name},         {"x", geometry.x()},           {"y", geometry.y()},
-                             {"width", geometry.width()}, {"height", geometry.height()}, {"logicalDpi", 96},
-                             {"logicalBaseDpi", 96},  {"dpr", 1.0}};
+    const QJsonObject screen{{"name", name},
+                             {"x", geometry.x()},
+                             {"y", geometry.y()},
+                             {"width", geometry.width()},
+                             {"height", geometry.height()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1.0}};
     const QJsonObject config{{"screens", QJsonArray{screen}}};
     const QString path = folder.filePath(QString::fromUtf8(name) + ".json");
     QFile file(path);
@@ -105,9 +110,8 @@ TEST(WindowPlace, TheWholeWindowIsOnScreensOfEverySizeAndScale)
         QRect frame;
         QRect available;
         int x = 0, y = 0, w = 0, h = 0, ax = 0, ay = 0, aw = 0, ah = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "frame=%d,%d,%d,%d available=%d,%d,%d,%d", &x, &y, &w, &h, &ax, &ay,
-                              &aw, &ah),
-                  8)
+        ASSERT_EQ(
+            std::sscanf(line.c_str(), "frame=%d,%d,%d,%d available=%d,%d,%d,%d", &x, &y, &w, &h, &ax, &ay, &aw, &ah), 8)
             << line;
         frame.setRect(x, y, w, h);
         available.setRect(ax, ay, aw, ah);

@@ -20,10 +20,7 @@
 namespace mervolt::main::testing {
 namespace {
 
-bool OnWindowsPlatform()
-{
-    return QGuiApplication::platformName() == u"windows";
-}
+bool OnWindowsPlatform() { return QGuiApplication::platformName() == u"windows"; }
 
 // ---- Application title from a Windows path.
 
@@ -71,8 +68,7 @@ protected:
     void announce()
     {
         // As Windows sends it to every top-level window.
-        SendMessageW(reinterpret_cast<HWND>(form().winId()), WM_SETTINGCHANGE, 0,
-                     reinterpret_cast<LPARAM>(L"intl"));
+        SendMessageW(reinterpret_cast<HWND>(form().winId()), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }

@@ -147,9 +147,9 @@ private:
     std::optional<Colour> fontColour_;
     bool applyingColours_ = false;
     bool offersCopy_ = false;
-    bool written_ = false;       // the text is the program's, not edited since
-    bool leftPressed_ = false;   // a left press inside that may become a click
-    bool clickPending_ = false;  // a click to report once the release is handled
+    bool written_ = false;                // the text is the program's, not edited since
+    bool leftPressed_ = false;            // a left press inside that may become a click
+    bool clickPending_ = false;           // a click to report once the release is handled
     std::optional<quint64> lastClickAt_;  // timestamp of the last click's release
 };
 

@@ -30,28 +30,28 @@ namespace mervolt::main {
 class TFRMzarkfeld;
 
 enum class Kind {
-    Edit,      // input field (Edit)
-    Output,    // output field (Edit): disabled, black, bold, greyed text
-    ComboBox,  // ComboBox
+    Edit,            // input field (Edit)
+    Output,          // output field (Edit): disabled, black, bold, greyed text
+    ComboBox,        // ComboBox
     NumberComboBox,  // ComboBox whose items and starting text are number texts:
                      // written with "." and shown with the separator in force
-    Button,    // Button
-    Label,     // QLabel
-    GroupBox,  // QGroupBox
+    Button,          // Button
+    Label,           // QLabel
+    GroupBox,        // QGroupBox
 };
 
 struct ControlSpec {
-    const char* name;    // objectName, and the TFRMzarkfeld member it fills
+    const char* name;  // objectName, and the TFRMzarkfeld member it fills
     Kind kind;
     const char* parent;  // a group box's name; nullptr: the window
     QRect rect;
     FontSpec font;
-    int tab;             // position among the parent's children in tab order; -1: none
-    bool tabStop;        // Tab stops here (else only a click gives the focus)
-    const char* text;    // caption, label text, or initial text (UTF-8)
-    int typingLimit;     // -1: none
+    int tab;                             // position among the parent's children in tab order; -1: none
+    bool tabStop;                        // Tab stops here (else only a click gives the focus)
+    const char* text;                    // caption, label text, or initial text (UTF-8)
+    int typingLimit;                     // -1: none
     std::span<const char* const> items;  // combo box items, in order
-    int itemIndex;       // combo box item selected at start; -1: none
+    int itemIndex;                       // combo box item selected at start; -1: none
     void (*bind)(TFRMzarkfeld& form, QWidget* control);
     // What a screen reader calls the control: what it holds and, for a
     // number, in which unit. nullptr: no name of its own (labels, group
