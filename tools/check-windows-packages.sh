@@ -43,8 +43,10 @@ wineserver -w
 
 echo "-- the installer, silently"
 installer=$build/$name.exe
-x86_64-w64-mingw32-objdump -p "$installer" | grep -q '^Magic.*PE32+' || fail "the installer is not 64-bit"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mervolt '$version
+# (grep reads the whole output: with pipefail, a grep -q that stops early
+# would fail the pipe.)
+grep -q '^Magic.*PE32+' <<<"$(x86_64-w64-mingw32-objdump -p "$installer")" || fail "the installer is not 64-bit"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mervolt'
 before=$build/prefix-before.txt
 (cd "$c_drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$before"
 wine "$installer" /S
@@ -54,8 +56,8 @@ link=$c_drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Mervolt/Mervolt
 [[ -f $folder/mervolt.exe ]] || fail "not installed into Program Files"
 [[ -f $folder/translations/qtbase_de.qm ]] || fail "Qt's translations not installed"
 [[ -f $link ]] || fail "no Start-menu link"
-wine reg query "$key" /v DisplayName | grep -q Mervolt || fail "no entry in the installed programs"
-wine reg query "$key" /v UninstallString | grep -qi 'uninstall.exe' || fail "the entry names no uninstaller"
+grep -q Mervolt <<<"$(wine reg query "$key" /v DisplayName)" || fail "no entry in the installed programs"
+grep -qi 'uninstall.exe' <<<"$(wine reg query "$key" /v UninstallString)" || fail "the entry names no uninstaller"
 
 echo "-- started from its Start-menu link"
 wine start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Mervolt\Mervolt.lnk' &
@@ -81,6 +83,7 @@ wineserver -w
 [[ ! -e $folder ]] || fail "files left: $(cd "$folder" && find . | head)"
 [[ ! -e $(dirname "$link") ]] || fail "the Start-menu folder is left"
 if wine reg query "$key" >/dev/null 2>&1; then fail "the installed-programs entry is left"; fi
+wineserver -w   # the registry files are written when the server ends
 after=$build/prefix-after.txt
 (cd "$c_drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$after"
 diff "$before" "$after" || fail "the uninstall left files that were not there before"

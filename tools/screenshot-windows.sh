@@ -18,7 +18,7 @@ build=${1:-build-windows}
 exe=$(realpath "$build/app/mervolt.exe")
 
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINEARCH=win64
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINEARCH=win64
 mkdir -p "$WINEPREFIX"
 xvfb=
 cleanup() {

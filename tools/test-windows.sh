@@ -32,7 +32,7 @@ fi
 # A Wine prefix of the build's own, with one virtual desktop in which Wine
 # draws and manages every window as Windows does (no X window manager needed).
 export WINEPREFIX=$repo/$build/wine
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 export WINEARCH=win64
 mkdir -p "$build"
 # Wine's desktop lives on a private X display, also where Qt draws offscreen.

@@ -7,7 +7,9 @@
 #     overrides QT_QPA_PLATFORM (the window tests on the windows platform).
 #   - Windows programs end their lines with CR LF; standard output is passed
 #     on with LF, as the test tools here read it. The exit status stays.
-#   - Wine's own messages are off, and so are its Mono and Gecko installers.
+#   - Wine's own messages are off, and so are its Mono and Gecko installers
+#     and its menu builder (which would copy Start-menu links into this
+#     machine's desktop menus).
 set -uo pipefail
 while IFS='=' read -r name value; do
   [[ $name == QT_* ]] && export "WINE$name=$value"
@@ -16,6 +18,6 @@ if [[ -n ${MERVOLT_WINE_PLATFORM:-} ]]; then
   export WINEQT_QPA_PLATFORM=$MERVOLT_WINE_PLATFORM
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 wine "$@" | tr -d '\r'
 exit "${PIPESTATUS[0]}"

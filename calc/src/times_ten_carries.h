@@ -216,13 +216,10 @@ private:
 
     // Which run s falls in: the number of run starts after the first that
     // it has reached, each compare on its own.
-    static std::size_t runOf(std::uint64_t s)
+    static std::size_t runOf(std::uint64_t s) { return runOf(s, std::make_index_sequence<Block<K>::kRuns - 1>()); }
+    template <std::size_t... I> static std::size_t runOf(std::uint64_t s, std::index_sequence<I...>)
     {
-        return [&]<std::size_t... I>(std::index_sequence<I...>)
-        {
-            return (... + static_cast<std::size_t>(s >= kRuns.first[I + 1]));
-        }
-        (std::make_index_sequence<Block<K>::kRuns - 1>());
+        return (... + static_cast<std::size_t>(s >= kRuns.first[I + 1]));
     }
 
     // 2^kBucketBits buckets from 2^63 on, each 2^kBucketShift wide: s
@@ -244,7 +241,8 @@ private:
     // The rows of the block Ahead places after the one that starts at s,
     // from the runs of (Ahead + 1) K steps.
     template <int Ahead> struct RowsAhead {
-        static constexpr Block<(Ahead + 1)* K> kLonger = findRuns<(Ahead + 1) * K>();
+        static constexpr int kLongerSteps = (Ahead + 1) * K;
+        static constexpr Block<kLongerSteps> kLonger = findRuns<kLongerSteps>();
 
         // The pattern of the last block of the run of the longer steps.
         static constexpr unsigned lastPattern(std::size_t run) { return kLonger.pattern[run] >> (Ahead * K); }

@@ -18,12 +18,14 @@ namespace mervolt::main {
 bool InstallQtTranslations()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), platform::QtTranslationsFolder()) &&
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), QtTranslationsFolder()) &&
         QCoreApplication::installTranslator(translator))
         return true;
     delete translator;
     return false;
 }
+
+QString QtTranslationsFolder() { return platform::QtTranslationsFolder(); }
 
 // ---- Application title.
 

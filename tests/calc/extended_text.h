@@ -92,20 +92,21 @@ static_assert(std::size(kFailureClasses) == std::variant_size_v<Failure>);
 
 inline std::string ClassNameOf(const Failure& failure) { return kFailureClasses[failure.index()]; }
 
+template <std::size_t... kind> std::string ClassNameOf(const std::exception& thrown, std::index_sequence<kind...>)
+{
+    std::string name;
+    ((name.empty() && dynamic_cast<const std::variant_alternative_t<kind, Failure>*>(&thrown)
+          ? void(name = kFailureClasses[kind])
+          : void()),
+     ...);
+    return name.empty() ? typeid(thrown).name() : name;
+}
+
 // The same for a failure thrown; a class that is no kind of calc::Failure
 // by the name the compiler gives it.
 inline std::string ClassNameOf(const std::exception& thrown)
 {
-    std::string name;
-    [&]<std::size_t... kind>(std::index_sequence<kind...>)
-    {
-        ((name.empty() && dynamic_cast<const std::variant_alternative_t<kind, Failure>*>(&thrown)
-              ? void(name = kFailureClasses[kind])
-              : void()),
-         ...);
-    }
-    (std::make_index_sequence<std::variant_size_v<Failure>>());
-    return name.empty() ? typeid(thrown).name() : name;
+    return ClassNameOf(thrown, std::make_index_sequence<std::variant_size_v<Failure>>());
 }
 
 }  // namespace mervolt::calc::testing

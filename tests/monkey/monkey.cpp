@@ -593,9 +593,9 @@ void Monkey::checkOutputs()
 void Monkey::checkExactAfterReport()
 {
     struct Case {
-        Edit* TFRMzarkfeld::*field;
+        ControlOf<Edit> field;
         const char* typed;
-        Edit* TFRMzarkfeld::*partner;
+        ControlOf<Edit> partner;
         const char* shown;
     };
     static const Case kCases[] = {

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -22,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "mervolt/main/application.h"
 #include "window_fixture.h"
 
 namespace mervolt::main::testing {
@@ -428,8 +428,7 @@ TEST_F(Controls, AResultCanBeCopiedFromItsFieldsMenu)
 
     // In the user's language, with Qt's own translation of the word.
     auto german = std::make_unique<QTranslator>();
-    if (german->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (german->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"), QtTranslationsFolder())) {
         QCoreApplication::installTranslator(german.get());
         QMenu* const menu = RightClick(form(), form().EDITnsmhz);
         ASSERT_NE(menu, nullptr);

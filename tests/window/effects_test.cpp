@@ -215,6 +215,11 @@ TEST_F(Animation, TheLimitsAreTestedOnTheMeasuresReadAfresh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Windows keeps a window with a caption at least as tall as its
+        // caption, more than the 7 pixels asked here; the animation reads
+        // that height afresh like any other (the offscreen run checks it).
+        if (QGuiApplication::platformName() == u"windows" && c.after.height() < 28)
+            continue;
         const int top = form().outerTop();
         step(150, c.before);
         EXPECT_EQ(outerSize(), c.after);

@@ -16,7 +16,7 @@ using Keyboard = WindowTest;
 TEST_F(Keyboard, ArrowKeysMoveFromAButtonToItsNeighbourInTheSameGroup)
 {
     struct Case {
-        Button* TFRMzarkfeld::*from;
+        ControlOf<Button> from;
         Qt::Key key;
         const char* to;
     };

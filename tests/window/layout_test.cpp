@@ -71,7 +71,7 @@ TEST_F(Layout, TheWindowHasAFixedBorderATitleBarAndNoCaptionButtonsAtItsPlace)
     EXPECT_EQ(form().frameGeometry().topLeft(), QPoint(491, 198));
 
     const Qt::WindowFlags flags = form().windowFlags();
-    EXPECT_EQ(flags, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    EXPECT_EQ(flags, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     for (const Qt::WindowType hint :
          {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
           Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint, Qt::FramelessWindowHint}) {

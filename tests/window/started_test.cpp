@@ -5,12 +5,14 @@
 // under a German locale.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -70,7 +72,9 @@ QString ScreenConfig(const QTemporaryDir& folder, const char* name, QRect geomet
                              {"logicalBaseDpi", 96},
                              {"dpr", 1.0}};
     const QJsonObject config{{"screens", QJsonArray{screen}}};
-    const QString path = folder.filePath(QString::fromUtf8(name) + ".json");
+    // Relative to the working folder, which the program inherits: Qt splits
+    // the platform's arguments at every ':', also a Windows drive's.
+    const QString path = QDir::current().relativeFilePath(folder.filePath(QString::fromUtf8(name) + ".json"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(config).toJson());
@@ -97,7 +101,7 @@ TEST(WindowPlace, TheWholeWindowIsOnScreensOfEverySizeAndScale)
         {"sxga-at-200", {0, 0, 1280, 1024}, "2", {299, 431}, {341, 81}},  // 640 × 512 in the window's pixels
         {"right-of-origin", {1280, 0, 800, 600}, nullptr, {301, 433}, {1280, 167}},
     };
-    QTemporaryDir folder;
+    QTemporaryDir folder(QStringLiteral("screens-XXXXXX"));  // in the working folder
     ASSERT_TRUE(folder.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -125,6 +129,9 @@ TEST(WindowPlace, TheWholeWindowIsOnScreensOfEverySizeAndScale)
 
 TEST(Started, UnderAGermanLocaleTheFsbOffersUseTheCommaAndQtsOwnTextsAreGerman)
 {
+    if (QSysInfo::productType() == u"windows")
+        GTEST_SKIP() << "Windows takes the language and the regional settings from the user's settings, not from a "
+                        "process's environment: windows_tests checks them under German settings";
     struct Case {
         const char* locale;
         const char* fsb;  // the FSB box's text and items

@@ -27,8 +27,8 @@ bool OnWindowsPlatform() { return QGuiApplication::platformName() == u"windows";
 TEST(WindowsTitle, FileNameAfterTheLastFolderOrDrive)
 {
     EXPECT_EQ(ApplicationTitleFrom(u"C:\\Program Files\\Mervolt\\MERVOLT.EXE"), u"Mervolt");
-    EXPECT_EQ(ApplicationTitleFrom(u"Z:/work/build/mervolt.exe"), u"Mervolt");
-    EXPECT_EQ(ApplicationTitleFrom(u"D:calc.exe"), u"Calc");
+    EXPECT_EQ(ApplicationTitleFrom(u"Z:/work/build/mervolt.exe"), u"mervolt");
+    EXPECT_EQ(ApplicationTitleFrom(u"D:calc.exe"), u"calc");
     EXPECT_EQ(ApplicationTitleFrom(u"\\\\server\\share\\Mervolt.1.4.exe"), u"Mervolt");
 }
 

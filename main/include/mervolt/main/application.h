@@ -21,6 +21,10 @@ namespace mervolt::main {
 // whether a translation was found. Call once the application object exists.
 bool InstallQtTranslations();
 
+// The folder Qt's translations (qtbase_<language>.qm) are read from: Qt's
+// translations folder on Linux, "translations" beside the program on Windows.
+QString QtTranslationsFolder();
+
 // ---- Application title.
 
 // The title formed from the executable's path: the file name without its

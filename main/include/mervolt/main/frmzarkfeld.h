@@ -56,8 +56,11 @@ public:
     // The caption.
     static const QString kTitle;
 
-    // The window's flags: a title bar, no caption buttons, no system menu.
-    static constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // The window's flags: a title bar, no caption buttons, no system menu;
+    // on Windows a thin frame that cannot be dragged to another size (other
+    // platforms ignore that hint).
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
     // The factor the layout was built with on this screen.
     LayoutScale layoutScale() const { return scale_; }
@@ -219,6 +222,10 @@ private:
     bool placing_ = true;
     QSize placedFrame_;
 };
+
+// One of the window's controls named as a member, e.g. &TFRMzarkfeld::EDITcfm:
+// what tables of controls hold.
+template <typename Control> using ControlOf = Control* TFRMzarkfeld::*;
 
 // ---- Process-wide values, living as long as the process.
 

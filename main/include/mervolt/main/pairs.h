@@ -14,10 +14,10 @@
 namespace mervolt::main {
 
 struct PairField {
-    Edit* TFRMzarkfeld::*field;
-    Edit* TFRMzarkfeld::*partner;
+    ControlOf<Edit> field;
+    ControlOf<Edit> partner;
     calc::Conversion conversion;  // leaving the field: its text into the partner
-    Button* TFRMzarkfeld::*button;
+    ControlOf<Button> button;
     void (TFRMzarkfeld::*click)(QObject* Sender);  // makes the field the active one
     void (TFRMzarkfeld::*exit)(QObject* Sender);   // converts into the partner
 };
@@ -38,7 +38,7 @@ inline constexpr PairField kPairFields[] = {
 // clang-format on
 
 // The row of a pair's field; naming any other field does not compile.
-consteval const PairField& PairFieldOf(Edit* TFRMzarkfeld::*field)
+consteval const PairField& PairFieldOf(ControlOf<Edit> field)
 {
     for (const PairField& row : kPairFields)
         if (row.field == field)
