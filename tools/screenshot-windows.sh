@@ -46,7 +46,7 @@ sleep 6
 import -window root "$work/screen.png"
 # The window's frame: what is not the desktop's colour, less the taskbar.
 convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim +repage docs/screenshot-windows.png
-identify -format 'docs/screenshot-windows.png: %wx%h at %X%Y\n' \
-  <(convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim png:-) || true
+convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim \
+  -format 'docs/screenshot-windows.png: %wx%h at %X%Y\n' info:
 wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
 wait "$program" || true
