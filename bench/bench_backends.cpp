@@ -16,33 +16,22 @@
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/numtext.h"
 
+#include "field_texts.h"
+
 using mervolt::calc::Extended;
 
 namespace {
 
 #define BACKEND_NAME(name) MERVOLT_BENCH_BACKEND "/" name
 
-// Texts as the fields hold them, and a few long ones.
+// Texts as the fields hold them, and the ends of the range.
 const std::vector<std::string>& texts()
 {
-    static const std::vector<std::string> t = {
-        "133.33",
-        "166.67",
-        "1800",
-        "0.42",
-        "69.7",
-        "2.675",
-        "6",
-        "100",
-        "1.75",
-        "-2.5",
-        "1.5e2",
-        "0.000123",
-        "3.14159265358979324",
-        "1234567890.123456789",
-        "1e4932",
-        "1e-4950",
-    };
+    static const std::vector<std::string> t = [] {
+        std::vector<std::string> out = mervolt::bench::FieldTexts();
+        out.insert(out.end(), {"1e4932", "1e-4950"});
+        return out;
+    }();
     return t;
 }
 

@@ -23,36 +23,11 @@
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/numtext.h"
 
+#include "field_texts.h"
+
 using mervolt::calc::Extended;
 
 namespace {
-
-// What the calculators meet: field texts of a few digits, up to 19
-// significant digits.
-const std::vector<std::string>& realisticTexts()
-{
-    static const std::vector<std::string> texts = {
-        "133.33",
-        "166.67",
-        "1800",
-        "0.42",
-        "69.7",
-        "2.675",
-        "6",
-        "100",
-        "333.34",
-        "1.75",
-        "2200",
-        "0.295",
-        "1.65",
-        "-2.5",
-        "1.5e2",
-        "0.000123",
-        "3.14159265358979324",
-        "1234567890.123456789",
-    };
-    return texts;
-}
 
 // Long digit strings: 40, 100 and 200 digits, with and without a fraction.
 std::vector<std::string> longTexts(int digits)
@@ -77,7 +52,7 @@ const std::vector<Extended>& realisticValues()
 {
     static const std::vector<Extended> values = [] {
         std::vector<Extended> v;
-        for (const std::string& text : realisticTexts())
+        for (const std::string& text : mervolt::bench::FieldTexts())
             v.push_back(mervolt::calc::StrToFloat(text, '.'));
         const auto ext = [](std::int64_t i) { return Extended::fromInt(i); };
         v.push_back(ext(16667) / ext(100));
@@ -113,8 +88,8 @@ void readLibc(benchmark::State& state, const std::vector<std::string>& texts)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
-void BM_StrToFloat_Realistic(benchmark::State& state) { readOurs(state, realisticTexts()); }
-void BM_strtold_Realistic(benchmark::State& state) { readLibc(state, realisticTexts()); }
+void BM_StrToFloat_Realistic(benchmark::State& state) { readOurs(state, mervolt::bench::FieldTexts()); }
+void BM_strtold_Realistic(benchmark::State& state) { readLibc(state, mervolt::bench::FieldTexts()); }
 void BM_StrToFloat_Long(benchmark::State& state) { readOurs(state, longTextsOf(static_cast<int>(state.range(0)))); }
 void BM_strtold_Long(benchmark::State& state) { readLibc(state, longTextsOf(static_cast<int>(state.range(0)))); }
 
