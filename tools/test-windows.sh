@@ -39,7 +39,7 @@ mkdir -p "$build"
 rm -f "$build/xvfb-display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
 xvfb=$!
-trap 'wineserver -k 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT  # (set -e holds in the trap too)
 for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$build/xvfb-display")
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
