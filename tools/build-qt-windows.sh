@@ -77,12 +77,15 @@ jobs=${JOBS:-$(nproc)}
 # -- configuration
 # Modules: Core, Gui, Widgets, Test. Tablet input is off: Debian's source
 # leaves out the wintab header (its licence is not free), and a calculator
-# needs no pen pressure (a pen still acts as the mouse). Direct2D stays on:
-# without it the windows platform's DirectWrite font database does not link.
+# needs no pen pressure (a pen still acts as the mouse). No built-in MIME
+# database: nothing here asks a file's type, and it is a third of a megabyte.
+# Direct2D stays on: without it the windows platform's DirectWrite font
+# database does not link.
 features_off=(
   sql network dbus printsupport concurrent xml opengl vulkan
   tabletevent systemtrayicon pdf movie textmarkdownreader textmarkdownwriter textodfwriter
   gif ico jpeg
+  mimetype_database
   style_fusion style_stylesheet
   graphicsview mdiarea dockwidget mainwindow toolbar calendarwidget datetimeedit
   fontcombobox filedialog fontdialog colordialog inputdialog errormessage progressdialog

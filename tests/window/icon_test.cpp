@@ -16,7 +16,7 @@ namespace {
 TEST(ApplicationIcon, EverySizeIsItsPngPixelForPixel)
 {
     const QIcon icon = ApplicationIcon();
-    const QList<int> sizes = {16, 22, 24, 32, 48, 64, 128, 256};
+    const QList<int> sizes = {MERVOLT_ICON_SIZES};  // the pictures the build embeds
     QList<QSize> expectedSizes;
     for (const int size : sizes)
         expectedSizes << QSize(size, size);
