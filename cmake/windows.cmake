@@ -4,9 +4,10 @@
 # (Qt, libstdc++, libgcc, winpthread), so that it needs no DLL beyond
 # Windows' own, and keeps only the code it reaches.
 add_compile_options(-ffunction-sections -fdata-sections)
-# GCC 12 warns of an overlap inside libstdc++'s own string concatenation
-# where there is none (GCC bug 105651); it stays a warning here.
-add_compile_options(-Wno-error=restrict)
+# At -O3, GCC 12 warns of an overlap inside libstdc++'s own string
+# concatenation where there is none (GCC bug 105651), a dozen times in the
+# tests. Off here; the Linux builds keep the warning, as an error.
+add_compile_options(-Wno-restrict)
 add_link_options(-static -Wl,--gc-sections)
 
 # The program's resources: its icon, built from the PNG pictures of the
