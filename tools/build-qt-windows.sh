@@ -20,8 +20,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 
 cache=${MERVOLT_QT_CACHE:-/var/cache/mervolt}
 # Debian's version of the host's Qt, e.g. 6.4.2+dfsg-10: the source must match
-# the host tools exactly.
-deb_version=$(dpkg-query -W -f='${source:Version}' libqt6core6)
+# the host tools exactly. (Debian 13 names the library package libqt6core6t64.)
+deb_version=$(dpkg-query -W -f='${db:Status-Abbrev} ${source:Version}\n' 'libqt6core6*' 2>/dev/null |
+  awk '$1 == "ii" { print $2; exit }')
+[[ -n $deb_version ]] || { echo "Qt's core library is not installed (qt6-base-dev)" >&2; exit 1; }
 qt_version=${deb_version%%+*}
 qt_version=${qt_version%%-*}
 upstream=${deb_version%-*}
