@@ -62,16 +62,18 @@ if [[ -f $removed_api ]] && ! grep -q '^#if QT_CONFIG(toolbar)' "$removed_api"; 
 fi
 
 # Its Windows Vista style, the native look, includes the input dialog and
-# draws tool bars unguarded; guarded here like the rest of that file.
-vista=$src/src/plugins/styles/windowsvista
-if [[ -f $vista/qwindowsvistastyle_p_p.h ]] && ! grep -q '^#if QT_CONFIG(inputdialog)' "$vista/qwindowsvistastyle_p_p.h"; then
-  sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' \
-    "$vista/qwindowsvistastyle_p_p.h"
-  sed -i '/^    case CE_ToolBar:$/,/^#if QT_CONFIG(dockwidget)$/ {
-      s|^    case CE_ToolBar:$|#if QT_CONFIG(toolbar)\n    case CE_ToolBar:|
-      s|^#if QT_CONFIG(dockwidget)$|#endif // QT_CONFIG(toolbar)\n#if QT_CONFIG(dockwidget)|
-    }' "$vista/qwindowsvistastyle.cpp"
-fi
+# draws tool bars unguarded; guarded here like the rest of that file. (Qt 6.4
+# keeps it in windowsvista/, Qt 6.8 in modernwindows/.)
+for vista in "$src"/src/plugins/styles/{windowsvista,modernwindows}; do
+  if [[ -f $vista/qwindowsvistastyle_p_p.h ]] && ! grep -q '^#if QT_CONFIG(inputdialog)' "$vista/qwindowsvistastyle_p_p.h"; then
+    sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' \
+      "$vista/qwindowsvistastyle_p_p.h"
+    sed -i '/^    case CE_ToolBar:$/,/^#if QT_CONFIG(dockwidget)$/ {
+        s|^    case CE_ToolBar:$|#if QT_CONFIG(toolbar)\n    case CE_ToolBar:|
+        s|^#if QT_CONFIG(dockwidget)$|#endif // QT_CONFIG(toolbar)\n#if QT_CONFIG(dockwidget)|
+      }' "$vista/qwindowsvistastyle.cpp"
+  fi
+done
 
 build=$cache/build-qt-$qt_version-mingw64-$config_id
 jobs=${JOBS:-$(nproc)}
