@@ -11,12 +11,21 @@
 #   tools/build-qt-windows.sh          prints the Qt prefix on its last line
 #
 #   MERVOLT_QT_CACHE   cache folder (default /var/cache/mervolt)
+#   MERVOLT_QT_PREFIX  a Qt for Windows already built elsewhere: used as it is
 #   JOBS               parallel compile jobs (default: the number of cores)
 #
 # Needs g++-mingw-w64-x86-64-posix, cmake, ninja-build, qt6-base-dev and
 # curl or apt-get's deb-src (tools/deps.sh windows).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+
+if [[ -n ${MERVOLT_QT_PREFIX:-} ]]; then
+  [[ -f $MERVOLT_QT_PREFIX/lib/cmake/Qt6/Qt6Config.cmake ]] ||
+    { echo "MERVOLT_QT_PREFIX=$MERVOLT_QT_PREFIX holds no Qt" >&2; exit 1; }
+  echo "Qt for Windows: using $MERVOLT_QT_PREFIX" >&2
+  echo "$MERVOLT_QT_PREFIX"
+  exit 0
+fi
 
 cache=${MERVOLT_QT_CACHE:-/var/cache/mervolt}
 # Debian's version of the host's Qt, e.g. 6.4.2+dfsg-10: the source must match
