@@ -197,7 +197,7 @@ std::optional<calc::Failure> TFRMzarkfeld::BTNhaltClick(QObject*)
     setEnabled(false);
     Timer1->stop();
     setWindowTitle(kFarewell);
-    if (!EnableTimer(*Timer2))
+    if (!EnableTimer(*Timer2, timerStarter))
         return calc::EOutOfResources();
     return std::nullopt;
 }

@@ -95,25 +95,13 @@ TEST_F(Effects, CloseStartsTimer2AtItsIntervalOfOneMillisecond)
     EXPECT_EQ(form().Timer2->interval(), 1);
 }
 
-// A starter that gives no timer, for one test.
-class NoTimers {
-public:
-    NoTimers() : previous_(SetTimerStarter([](QTimer&) { return false; })) {}
-    ~NoTimers() { SetTimerStarter(previous_); }
-    NoTimers(const NoTimers&) = delete;
-    NoTimers& operator=(const NoTimers&) = delete;
-
-private:
-    TimerStarter previous_;
-};
+// A starter that gives no timer.
+bool NoTimer(QTimer&) { return false; }
 
 TEST_F(Effects, WithoutATimerCloseReportsItAndLeavesTheWindowFrozen)
 {
-    Report report;
-    {
-        const NoTimers none;
-        report = expectReport([&] { click(form().BTNhalt); });
-    }
+    form().timerStarter = NoTimer;
+    const Report report = expectReport([&] { click(form().BTNhalt); });
     EXPECT_EQ(report.text, "Nicht genügend Timer verfügbar.");
     EXPECT_EQ(report.icon, QMessageBox::Critical);
     EXPECT_FALSE(form().isEnabled());
@@ -132,9 +120,7 @@ TEST(EnableTimerTest, StartsTheTimerAfreshOrFailsWhenThereIsNone)
     EXPECT_GT(timer.remainingTime(), 40);
 
     timer.stop();
-    const TimerStarter previous = SetTimerStarter([](QTimer&) { return false; });
-    EXPECT_FALSE(EnableTimer(timer));
-    SetTimerStarter(previous);
+    EXPECT_FALSE(EnableTimer(timer, NoTimer));
     EXPECT_FALSE(timer.isActive());
 }
 

@@ -36,6 +36,7 @@
 #include "mervolt/main/accessibility.h"
 #include "mervolt/main/controls.h"
 #include "mervolt/main/layout.h"
+#include "mervolt/main/timers.h"
 
 namespace mervolt::main {
 
@@ -133,6 +134,8 @@ public:
     double vcore = 0;        // core voltage: set by the processor presets and by the power calculation
     double powerfactor = 0;  // power coefficient: set by the processor presets only
     std::int32_t ticks = 0;  // steps taken by the closing animation
+    // What "Close" starts Timer2 with (timers.h); empty: QTimer::start.
+    TimerStarter timerStarter;
 
     // The event handlers, each taking the control whose event it handles.
     // A handler that fails writes what it had by then and returns the
