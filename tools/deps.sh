@@ -44,6 +44,7 @@ test_packages=(
   dbus-x11
   x11-utils
   metacity openbox xfwm4 wmctrl
+  faketime strip-nondeterminism diffoscope-minimal locales
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix
