@@ -24,6 +24,8 @@
 #
 # Run as root (the fresh roots). MERVOLT_QT_PREFIX names a Qt for Windows
 # built before (tools/build-qt-windows.sh); without it that script builds one.
+# MERVOLT_ROOT_CACHE=DIR keeps the bare roots for the next run
+# (tools/fresh-root.sh); they hold only what debootstrap installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check=0 windows=1
@@ -73,6 +75,7 @@ trap 'rm -rf "$work"' EXIT
 # Each is built in a fresh root of its release, with only what building it
 # needs, and checked there; then installed on a second fresh root of that
 # release (one debootstrap serves both).
+roots=${MERVOLT_ROOT_CACHE:-$work/roots}
 build_packages="dpkg-dev file strip-nondeterminism lintian appstream desktop-file-utils"
 # Under faketime (as reprotest shifts the time), the build in the root runs
 # at the same faked time.
@@ -84,7 +87,7 @@ fi
 debian_package() {
   local suite=$1 suffix=$2 debs
   step "Debian package for $suite ($suffix)"
-  MERVOLT_ROOT_CACHE=$work/roots bash tools/fresh-root.sh --suite "$suite" --out "$work/$suite" "
+  MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite "$suite" --out "$work/$suite" "
     set -e
     bash tools/deps.sh run >/dev/null
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $build_packages >/dev/null
@@ -100,7 +103,7 @@ debian_package() {
   [ -f "${debs[0]}" ] || fail "no package from $suite"
   if ((!check)); then
     step "the $suite package installed on a fresh $suite root and started from its menu entry"
-    MERVOLT_ROOT_CACHE=$work/roots bash tools/fresh-root.sh --suite "$suite" --in "${debs[0]}" \
+    MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite "$suite" --in "${debs[0]}" \
       'bash packaging/check-deb.sh /in/mervolt_*.deb'
   fi
   cp "${debs[0]}" "$out/"
