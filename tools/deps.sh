@@ -57,6 +57,7 @@ windows_packages=(
   xvfb xauth xdotool imagemagick x11-utils
   unzip
   locales
+  strip-nondeterminism
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool
