@@ -117,6 +117,7 @@ debian_package trixie '~deb13'
 windows_packages() {
   local qt src=$work/windows-src build=$work/windows-build
   step "Windows zip and installer"
+  bash tools/deps.sh windows >/dev/null
   qt=$(bash tools/build-qt-windows.sh | tail -n 1)
   git clone -q . "$src"
   cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/x86_64-w64-mingw32.cmake" \
