@@ -4,7 +4,8 @@
 # cpack leaves to chance:
 #  - a .deb's ar archive: cpack gives its members the modes of its scratch
 #    files, which follow the umask; they become 0644, as dpkg-deb makes
-#    them, and their times SOURCE_DATE_EPOCH;
+#    them, and their times SOURCE_DATE_EPOCH (the ar normalizer is off
+#    unless asked for);
 #  - a zip: its members in the order of their names (cpack takes the order
 #    in which the file system lists the staged files), with fixed modes and
 #    times and no extra time fields.
@@ -26,7 +27,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
       set(timestamp --timestamp "$ENV{SOURCE_DATE_EPOCH}")
     endif()
-    execute_process(COMMAND "${STRIP_NONDETERMINISM}" --type ${type} ${timestamp} "${package}"
+    execute_process(COMMAND "${STRIP_NONDETERMINISM}" --normalizers +${type} --type ${type}
+        ${timestamp} "${package}"
       COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
