@@ -14,9 +14,12 @@
 # explain a difference; localedef for the other locale.
 set -euo pipefail
 build=$(realpath "$1") work=$2
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 rm -rf "$work" && mkdir -p "$work"
 work=$(realpath "$work")
+cd "$(dirname "$0")/.."
+[ -f "$build/CPackConfig.cmake" ] || { echo "FAIL: no configured build in $build"; exit 1; }
+command -v faketime >/dev/null || { echo "FAIL: faketime is missing (tools/deps.sh test installs it)"; exit 1; }
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
 echo "-- packed from $build"
 (umask 022 && TZ=UTC LC_ALL=C.UTF-8 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/first" >"$work/first.log" 2>&1) ||
