@@ -136,6 +136,9 @@ windows_packages() {
       export DISPLAY=:$(cat "$work/display")
       mkdir -p "$WINEPREFIX"
       wineboot --init >/dev/null 2>&1
+      # One Wine desktop, as tools/test-windows.sh sets it up.
+      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
       wineserver -w
       bash tools/check-windows-packages.sh "$build" "$version"
     )
