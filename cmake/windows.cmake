@@ -9,6 +9,8 @@ add_compile_options(-ffunction-sections -fdata-sections)
 # tests. Off here; the Linux builds keep the warning, as an error.
 add_compile_options(-Wno-restrict)
 add_link_options(-static -Wl,--gc-sections)
+# No link time in the PE header: the same source links to the same bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # The program's resources: its icon, built from the PNG pictures of the
 # Linux icon, its version information and its manifest.

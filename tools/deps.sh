@@ -44,6 +44,7 @@ test_packages=(
   dbus-x11
   x11-utils
   metacity openbox xfwm4 wmctrl
+  faketime strip-nondeterminism diffoscope-minimal locales
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix
@@ -56,6 +57,7 @@ windows_packages=(
   xvfb xauth xdotool imagemagick x11-utils
   unzip
   locales
+  strip-nondeterminism
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool

@@ -110,6 +110,16 @@ debian13() {
   echo "== Debian 13 step: $((SECONDS - started)) s"
 }
 
+# The package built again in another folder, a day later, under another
+# umask, locale and time zone, compared byte for byte with the one packed
+# from fast's build (packaging/check-reproducible.sh).
+reproducible() {
+  echo "== reproducible: the Debian package built twice, the same bytes"
+  local started=$SECONDS
+  bash packaging/check-reproducible.sh build-test build-repro
+  echo "== reproducibility check: $((SECONDS - started)) s"
+}
+
 windows() {
   echo "== Windows: static Qt, mervolt.exe, the zip and the installer; the tests under Wine"
   local started=$SECONDS
@@ -125,6 +135,7 @@ ci() {
   fuzz
   cross
   package_here
+  reproducible
   windows
   debian13
   echo "== CI: $((SECONDS - started)) s"
