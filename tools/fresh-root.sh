@@ -57,7 +57,7 @@ fi
 [ -n "$mirror" ] || { echo "fresh-root.sh: this machine's apt sources name no Debian archive" >&2; exit 1; }
 
 if ! command -v debootstrap >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends debootstrap >/dev/null
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/mervolt-root.XXXXXX")
