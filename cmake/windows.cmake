@@ -33,3 +33,20 @@ function(mervolt_windows_resources target)
   set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/mervolt.rc APPEND PROPERTY OBJECT_DEPENDS
     ${MERVOLT_ICO} ${windows}/mervolt.manifest)
 endfunction()
+
+# Links the Qt plugins that a program on Windows uses into TARGET: the
+# platforms given (Qt6::QWindowsIntegrationPlugin, ...) and the plugin of
+# Windows' native styles, from which Qt picks the style for the Windows
+# version it runs on (Qt 6.7 and later: Windows 11 or Vista, in the plugin
+# named after its folder modernwindows; before: Vista).
+function(mervolt_import_windows_plugins target)
+  if(TARGET Qt6::QModernWindowsStylePlugin)
+    set(styles Qt6::QModernWindowsStylePlugin)
+  else()
+    set(styles Qt6::QWindowsVistaStylePlugin)
+  endif()
+  qt_import_plugins(${target}
+    INCLUDE_BY_TYPE platforms ${ARGN}
+    INCLUDE_BY_TYPE styles ${styles}
+    EXCLUDE_BY_TYPE imageformats)
+endfunction()

@@ -49,7 +49,7 @@ test_packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  curl xz-utils ca-certificates
+  dpkg-dev patch xz-utils ca-certificates
   wine wine64
   nsis
   googletest

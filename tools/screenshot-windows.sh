@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Takes the picture of the Windows build's window that the README shows:
+# Takes the pictures of the Windows build's window that the README shows,
+# each as the window starts under Wine at 100 %, frame and caption drawn by
+# Wine as Windows draws them:
 #
-#   docs/screenshot-windows.png   the window as it starts under Wine, at
-#                                 100 %, frame and caption drawn by Wine as
-#                                 Windows draws them
+#   docs/screenshot-windows.png      Wine's default Windows version
+#   docs/screenshot-windows-11.png   Wine set to Windows 11 (winecfg -v win11):
+#                                    Qt 6.7 and later pick the Windows 11 style
+#   docs/screenshot-windows-10.png   Wine set to Windows 10: the Vista style
 #
 #   tools/screenshot-windows.sh [BUILD_DIR]   (default: build-windows/, made
 #                                              by tools/test.sh windows)
@@ -39,14 +42,25 @@ wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/
 wine reg add 'HKCU\Control Panel\Colors' /v Background /d '255 0 255' /f >/dev/null 2>&1
 wineserver -w
 
-wine "$exe" >"$work/app.log" 2>&1 &
-program=$!
-# Let the window be shown and painted; the caption changes after two seconds.
-sleep 6
-import -window root "$work/screen.png"
-# The window's frame: what is not the desktop's colour, less the taskbar.
-convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim +repage docs/screenshot-windows.png
-convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim \
-  -format 'docs/screenshot-windows.png: %wx%h at %X%Y\n' info:
-wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
-wait "$program" || true
+# shoot PICTURE: the window as it starts, cut out of the screen.
+shoot() {
+  wine "$exe" >"$work/app.log" 2>&1 &
+  local program=$!
+  # Let the window be shown and painted; the caption changes after two seconds.
+  sleep 6
+  import -window root "$work/screen.png"
+  # The window's frame: what is not the desktop's colour, less the taskbar.
+  convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim +repage "$1"
+  convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim \
+    -format "$1: %wx%h at %X%Y\n" info:
+  wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
+  wait "$program" || true
+  wineserver -w
+}
+
+shoot docs/screenshot-windows.png
+for version in 11 10; do
+  winecfg -v "win$version" >/dev/null 2>&1
+  wineserver -w
+  shoot "docs/screenshot-windows-$version.png"
+done
