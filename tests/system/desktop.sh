@@ -4,7 +4,7 @@
 # of processes.sh.
 #
 #   desktop SIZE WM   starts Xvfb at SIZE (e.g. 1366x768) and WM on it (icewm,
-#                     metacity, openbox or xfwm4); sets DISPLAY and area (the
+#                     metacity, openbox, xfwm4, mutter or kwin); sets DISPLAY and area (the
 #                     work area as "X Y W H"). Fails when the display does not
 #                     answer within 10 s, or the window manager ends or
 #                     publishes no work area within 30 s.
@@ -16,6 +16,8 @@ wm_command() {
     metacity) echo metacity --sm-disable ;;
     openbox) echo openbox --sm-disable ;;
     xfwm4) echo dbus-run-session -- xfwm4 --compositor=off --sm-client-disable ;;
+    mutter) echo mutter --x11 --replace --sm-disable ;;
+    kwin) echo dbus-run-session -- kwin_x11 --replace ;;
     *) return 1 ;;
   esac
 }
@@ -43,6 +45,8 @@ desktop() {
     # and publishes the work area.
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+      # KWin publishes no work area on X11; without a panel it is the screen.
+      [ "$name" = kwin ] && area="0 0 ${size/x/ }"
       [ -n "$area" ] && return 0
     fi
     kill -0 "$wm" 2>/dev/null || break

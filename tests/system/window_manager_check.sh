@@ -22,7 +22,7 @@ read -r wm_program _ <<<"$(wm_command "$wm" | sed 's/^dbus-run-session -- //')"
 for tool in Xvfb "$wm_program" xdotool xprop xwininfo xev wmctrl; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
-[ "$wm" != xfwm4 ] || command -v dbus-run-session >/dev/null || { echo "dbus-run-session is missing: skipped"; exit 77; }
+wm_command "$wm" | grep -qv dbus-run-session || command -v dbus-run-session >/dev/null || { echo "dbus-run-session is missing: skipped"; exit 77; }
 
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
