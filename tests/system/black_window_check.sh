@@ -71,6 +71,8 @@ for ((start = 1; start <= starts; start++)); do
         saved=${TMPDIR:-/tmp}/mervolt-black-window-$wm-$start.png
         cp "$work/screen.png" "$saved"
         echo "start $start: the screen shows other contents than the window drew ($differing % of its pixels differ, mean brightness on the screen $(convert "$work/screen.png" -colorspace Gray -format '%[fx:round(100*mean)]' info:)); the screen's picture: $saved"
+      else
+        echo "start $start: the screen shows the window as it drew it"
       fi
     fi
     wmctrl -i -c "$window"
