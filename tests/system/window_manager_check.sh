@@ -231,7 +231,7 @@ close_case() {
     cleanup_app
     if [ "$status" = running ] && ! bare_closes "$how"; then
       echo "$wm: $how does not close a bare Qt window here either: the window manager cannot be driven so"
-      undriven+=("$how")
+      undriven+=("$how (a bare Qt window stays open too)")
     else
       failed=1
     fi
@@ -337,13 +337,16 @@ for when in before during; do
     for attempt in 1 2 3; do
       close_case "$how" "$when"
       [ $? -eq 2 ] || break
+      # Three times too late: this case was not tried, which is no pass.
+      [ "$attempt" -lt 3 ] || undriven+=("$how during the closing animation (never caught early enough)")
     done
   done
 done
 placement_case
 [ "$failed" -eq 0 ] || { echo "FAIL: $wm"; exit 1; }
 if ((${#undriven[@]})); then
-  echo "skipped: under $wm on this machine, ${undriven[*]} cannot be driven (the bare Qt window stays open too); the rest passed"
+  IFS=';'
+  echo "skipped: under $wm on this machine these could not be driven: ${undriven[*]}; the rest passed"
   exit 77
 fi
 echo "window manager check passed under $wm"
