@@ -67,10 +67,10 @@ wayland_desktop() {
   local size=$1 name=$2 compositor launch
   mkdir -p "$work/home" "$work/config" "$work/runtime"
   chmod 700 "$work/runtime"
-  rm -f "$work/session.env" "$work/compositor.pid"
+  rm -f "$work/session.env" "$work/session.pid" "$work/compositor.pid"
   # What the compositor starts once it runs: the session's environment for
   # the check to use.
-  launch="env >'$work/session.env'; exec sleep 3600"
+  launch="echo \$\$ >'$work/session.pid'; env >'$work/session.env'; exec sleep 3600"
   case "$name" in
     mutter)
       compositor=(mutter --wayland --headless --virtual-monitor "$size" --wayland-display "mervolt-$$" -- sh -c "$launch") ;;
@@ -97,8 +97,8 @@ wayland_desktop() {
   [ -s "$work/compositor.pid" ] && pids+=("$(cat "$work/compositor.pid")")
   for _ in $(seq 600); do [ -s "$work/session.env" ] && break; sleep 0.1; done
   [ -s "$work/session.env" ] || { echo "$name started no session: $(tail -3 "$work/wm.log")"; return 1; }
-  pids+=("$(pgrep -f -n "^sleep 3600\$" -P "$(cat "$work/compositor.pid")" || true)")
-  [ -n "${pids[-1]}" ] || unset 'pids[-1]'
+  # (KWin starts it detached from itself.)
+  pids+=("$(cat "$work/session.pid")")
   local variable
   for variable in DISPLAY XAUTHORITY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS; do
     export "$variable=$(sed -n "s/^$variable=//p" "$work/session.env")"
