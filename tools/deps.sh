@@ -45,6 +45,8 @@ test_packages=(
   x11-utils
   metacity openbox xfwm4 wmctrl
   faketime strip-nondeterminism diffoscope-minimal locales
+  mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland
+  imagemagick python3-gi gir1.2-glib-2.0 libglib2.0-bin gsettings-desktop-schemas
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix
