@@ -11,8 +11,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -502,6 +505,41 @@ QMenu* RightClick(TFRMzarkfeld& window, QWidget* control)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// How a style was asked to draw a menu's items.
+class MenuItemRecorder : public QProxyStyle {
+public:
+    struct Item {
+        QString text;
+        bool enabled;
+        QPalette palette;
+    };
+
+    explicit MenuItemRecorder(const QString& style) : QProxyStyle(QStyleFactory::create(style)) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            element == CE_MenuItem && item && !item->text.isEmpty())
+            items.push_back({item->text, (item->state & State_Enabled) != 0, item->palette});
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable std::vector<Item> items;
+};
+
+// What the menu's items look like in the application's style: whether each
+// is drawn enabled, in colours that are not the disabled ones.
+std::vector<MenuItemRecorder::Item> DrawnItems(QMenu* menu)
+{
+    MenuItemRecorder recorder(QApplication::style()->name());
+    QStyle* const style = menu->style();
+    menu->setStyle(&recorder);
+    menu->grab();
+    menu->setStyle(style);
+    return recorder.items;
+}
+
 TEST_F(Controls, AResultCanBeCopiedFromItsFieldsMenu)
 {
     type(form().EDITns, QStringLiteral("6"));
@@ -529,6 +567,11 @@ TEST_F(Controls, AResultCanBeCopiedFromItsFieldsMenu)
         QAction* const copy = menu->actions().front();
         EXPECT_EQ(copy->text(), "&Copy");
         EXPECT_EQ(copy->isEnabled(), !c.text.isEmpty());
+        // Drawn as it is: enabled, in the colours of an enabled item.
+        const std::vector<MenuItemRecorder::Item> drawn = DrawnItems(menu);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn.front().enabled, copy->isEnabled());
+        EXPECT_EQ(drawn.front().palette.currentColorGroup() == QPalette::Disabled, !copy->isEnabled());
         if (copy->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(copy).center());
         else
