@@ -179,7 +179,15 @@ bare_closes() {
 # HOW WHEN: HOW is alt-f4 or net-close, WHEN is before or during (the
 # closing animation).
 close_case() {
-  local how=$1 when=$2 verdict=ok status shrunk=
+  local how=$1 when=$2 u
+  # A close that this window manager was already seen not to deliver, to a
+  # bare Qt window as well, says nothing about Mervolt during the animation.
+  for u in "${undriven[@]}"; do
+    [[ $u == "$how (a bare Qt window stays open too)" ]] || continue
+    echo "$wm: close by $how $when the closing animation: not tried, $how cannot be driven here"
+    return 0
+  done
+  local verdict=ok status shrunk=
   start_app || { echo "FAIL close $how $when: $wm did not frame the window"; failed=1; cleanup_app; return; }
   focus_window
   if [ "$when" = during ]; then
