@@ -167,19 +167,68 @@ private:
 struct Text {
     HRESULT hr;
     std::wstring value;
-    bool empty;  // VT_EMPTY: the element does not have the property
+    bool empty;        // the element does not have the property
+    std::string call;  // the call that read it
 };
 
-Text StringProperty(IUIAutomationElement* element, PROPERTYID property)
+Text FromBstr(HRESULT hr, BSTR text, const char* call)
+{
+    Text out{hr, {}, FAILED(hr), call};
+    if (SUCCEEDED(hr) && text)
+        out.value.assign(text, SysStringLen(text));
+    SysFreeString(text);
+    return out;
+}
+
+// The properties a screen reader asks for, through the element's own
+// getters (Narrator's way; Wine answers these, while its
+// GetCurrentPropertyValue is a stub that fails with E_NOTIMPL).
+Text NameOf(IUIAutomationElement* element)
+{
+    BSTR text = nullptr;
+    const HRESULT hr = element->get_CurrentName(&text);
+    return FromBstr(hr, text, "IUIAutomationElement::get_CurrentName");
+}
+
+// Through the generic getter that NVDA uses, where a property's own getter
+// is missing.
+Text PropertyOf(IUIAutomationElement* element, PROPERTYID property, const Text& before)
 {
     VARIANT value;
     VariantInit(&value);
-    const HRESULT hr = element->GetCurrentPropertyValue(property, &value);
-    Text out{hr, {}, value.vt == VT_EMPTY};
-    if (SUCCEEDED(hr) && value.vt == VT_BSTR && value.bstrVal)
-        out.value.assign(value.bstrVal, SysStringLen(value.bstrVal));
+    const HRESULT hr = element->GetCurrentPropertyValueEx(property, TRUE, &value);
+    Text out{hr, {}, true, before.call + ", then IUIAutomationElement::GetCurrentPropertyValueEx"};
+    if (SUCCEEDED(hr) && value.vt == VT_BSTR) {
+        out.empty = false;
+        if (value.bstrVal)
+            out.value.assign(value.bstrVal, SysStringLen(value.bstrVal));
+    }
     VariantClear(&value);
     return out;
+}
+
+Text AutomationIdOf(IUIAutomationElement* element)
+{
+    BSTR text = nullptr;
+    const HRESULT hr = element->get_CurrentAutomationId(&text);
+    const Text out = FromBstr(hr, text, "IUIAutomationElement::get_CurrentAutomationId");
+    return hr == E_NOTIMPL ? PropertyOf(element, UIA_AutomationIdPropertyId, out) : out;
+}
+
+// The value through the Value pattern; `empty` where the element has none.
+Text ValueOf(IUIAutomationElement* element)
+{
+    Ptr<IUIAutomationValuePattern> pattern;
+    HRESULT hr =
+        element->GetCurrentPatternAs(UIA_ValuePatternId, __uuidof(IUIAutomationValuePattern), pattern.outVoid());
+    if (FAILED(hr) || !pattern) {
+        const Text out{hr, {}, true, "IUIAutomationElement::GetCurrentPatternAs(UIA_ValuePatternId)"};
+        return hr == E_NOTIMPL ? PropertyOf(element, UIA_ValueValuePropertyId, out) : out;
+    }
+    BSTR text = nullptr;
+    hr = pattern->get_CurrentValue(&text);
+    const Text out = FromBstr(hr, text, "IUIAutomationValuePattern::get_CurrentValue");
+    return hr == E_NOTIMPL ? PropertyOf(element, UIA_ValueValuePropertyId, out) : out;
 }
 
 const char* ControlTypeName(CONTROLTYPEID type)
@@ -252,18 +301,31 @@ public:
         return events_;
     }
 
+    // A sender's value that could not be read.
+    void valueUnread(const Text& value)
+    {
+        std::lock_guard lock(mutex_);
+        unread_ = value;
+    }
+    std::optional<Text> unread()
+    {
+        std::lock_guard lock(mutex_);
+        return unread_;
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::wstring> events_;
+    std::optional<Text> unread_;
 };
 
 std::wstring Describe(IUIAutomationElement* sender)
 {
     if (!sender)
         return L"(no sender)";
-    const Text id = StringProperty(sender, UIA_AutomationIdPropertyId);
-    const Text name = StringProperty(sender, UIA_NamePropertyId);
+    const Text id = AutomationIdOf(sender);
+    const Text name = NameOf(sender);
     return L"[" + id.value + L"] \"" + name.value + L"\"";
 }
 
@@ -319,11 +381,17 @@ public:
 
     HRESULT STDMETHODCALLTYPE HandleAutomationEvent(IUIAutomationElement* sender, EVENTID event) override
     {
-        std::wstring text = L"event " + std::to_wstring(event) + L" from " + Describe(sender);
+        const std::wstring name = event == UIA_Text_TextChangedEventId    ? L"text changed"
+                                  : event == UIA_LiveRegionChangedEventId ? L"live region changed"
+                                  : event == UIA_SystemAlertEventId       ? L"system alert"
+                                                                          : std::to_wstring(event);
+        std::wstring text = L"event " + name + L" from " + Describe(sender);
         if (sender) {
-            const Text value = StringProperty(sender, UIA_ValueValuePropertyId);
+            const Text value = ValueOf(sender);
             if (SUCCEEDED(value.hr) && !value.empty)
                 text += L", its value \"" + value.value + L"\"";
+            else if (FAILED(value.hr))
+                heard_.valueUnread(value);
         }
         heard_.add(text);
         return S_OK;
@@ -449,9 +517,9 @@ bool IdNames(const std::wstring& id, const std::wstring& objectName)
 struct Found {
     Ptr<IUIAutomationElement> element;  // read through IUIAutomation
     HUIANODE node = nullptr;            // or through the flat functions
-    Text id{E_FAIL, {}, true};
-    Text name{E_FAIL, {}, true};
-    Text value{E_FAIL, {}, true};
+    Text id{E_FAIL, {}, true, {}};
+    Text name{E_FAIL, {}, true, {}};
+    Text value{E_FAIL, {}, true, {}};
     HRESULT typeHr = E_FAIL;
     CONTROLTYPEID type = 0;
     RECT bounds{};  // on the screen
@@ -484,14 +552,23 @@ void Describe(Report& report, const Found& found)
 struct Tree {
     Found window;
     std::vector<Found> elements;
-    std::string readVia;  // the calls that read the properties
+    std::string typeCall;  // the call that reads the control type
 
+    // The control by its automation id; where no id can be read, by the
+    // name it should have (as a screen reader's user finds it).
     const Found* find(const char* objectName) const
     {
         const std::wstring wanted = Wide(objectName);
         for (const Found& found : elements)
             if (SUCCEEDED(found.id.hr) && IdNames(found.id.value, wanted))
                 return &found;
+        if (SUCCEEDED(idHr()))
+            return nullptr;
+        for (const Expected& control : kControls)
+            if (std::strcmp(control.id, objectName) == 0)
+                for (const Found& found : elements)
+                    if (SUCCEEDED(found.name.hr) && found.name.value == control.name)
+                        return &found;
         return nullptr;
     }
     // Whether the automation ids could be read at all.
@@ -509,15 +586,11 @@ struct Tree {
 Found ReadElement(Ptr<IUIAutomationElement> element)
 {
     Found found;
-    found.id = StringProperty(element.get(), UIA_AutomationIdPropertyId);
-    found.name = StringProperty(element.get(), UIA_NamePropertyId);
-    found.value = StringProperty(element.get(), UIA_ValueValuePropertyId);
+    found.id = AutomationIdOf(element.get());
+    found.name = NameOf(element.get());
+    found.value = ValueOf(element.get());
     found.typeHr = element->get_CurrentControlType(&found.type);
-    VARIANT bounds;
-    VariantInit(&bounds);
-    if (SUCCEEDED(element->GetCurrentPropertyValue(UIA_BoundingRectanglePropertyId, &bounds)))
-        found.bounds = Bounds(bounds);
-    VariantClear(&bounds);
+    element->get_CurrentBoundingRectangle(&found.bounds);
     found.element = std::move(element);
     return found;
 }
@@ -526,13 +599,24 @@ Found ReadElement(Ptr<IUIAutomationElement> element)
 // them fail (reported).
 bool ReadTree(Report& report, IUIAutomation* automation, HWND window, Tree& tree)
 {
-    tree.readVia = "IUIAutomationElement::GetCurrentPropertyValue";
+    tree.typeCall = "IUIAutomationElement::get_CurrentControlType";
     Ptr<IUIAutomationElement> root;
     HRESULT hr = automation->ElementFromHandle(window, root.out());
     if (FAILED(hr) || !root) {
         report.unavailable("window element", "IUIAutomation::ElementFromHandle", hr);
         return false;
     }
+    // (What Wine leaves out: the generic getter, which UI Automation's own
+    // documentation shows first.)
+    static bool probed = false;
+    VARIANT probe;
+    VariantInit(&probe);
+    hr = probed ? S_OK : root->GetCurrentPropertyValue(UIA_NamePropertyId, &probe);
+    VariantClear(&probe);
+    probed = true;
+    if (FAILED(hr))
+        report.note("IUIAutomationElement::GetCurrentPropertyValue(UIA_NamePropertyId) fails with " + Hex(hr) +
+                    "; reading through the element's getters");
     tree.window = ReadElement(std::move(root));
 
     Ptr<IUIAutomationCondition> all;
@@ -579,7 +663,7 @@ public:
 
     bool readTree(HWND window, Tree& tree)
     {
-        tree.readVia = "UiaGetPropertyValue";
+        tree.typeCall = "UiaGetPropertyValue(UIA_ControlTypePropertyId)";
         HUIANODE root = nullptr;
         const HRESULT hr = nodeFromHandle_(window, &root);
         if (FAILED(hr) || !root) {
@@ -595,7 +679,7 @@ public:
         VARIANT value;
         VariantInit(&value);
         const HRESULT hr = getPropertyValue_(node, id, &value);
-        Text out{hr, {}, value.vt == VT_EMPTY};
+        Text out{hr, {}, value.vt == VT_EMPTY, "UiaGetPropertyValue(" + std::to_string(id) + ")"};
         if (SUCCEEDED(hr) && value.vt == VT_BSTR && value.bstrVal)
             out.value.assign(value.bstrVal, SysStringLen(value.bstrVal));
         if (SUCCEEDED(hr) && value.vt == VT_UNKNOWN)  // the "not supported" value
@@ -687,21 +771,20 @@ void CheckTree(Report& report, const Tree& tree)
 {
     const Found& window = tree.window;
     if (FAILED(window.name.hr))
-        report.unavailable("window name", tree.readVia + "(UIA_NamePropertyId)", window.name.hr);
+        report.unavailable("window name", window.name.call, window.name.hr);
     else
         report.expect(window.name.value == L"Mervolt", "window name", "\"" + Narrow(window.name.value) + "\"");
     if (FAILED(window.typeHr))
-        report.unavailable("window role", tree.readVia + "(UIA_ControlTypePropertyId)", window.typeHr);
+        report.unavailable("window role", tree.typeCall, window.typeHr);
     else
         report.expect(window.type == UIA_WindowControlTypeId, "window role", ControlTypeName(window.type));
 
     report.note("the window has " + std::to_string(tree.elements.size()) + " elements below it:");
     for (const Found& found : tree.elements)
         Describe(report, found);
-    if (FAILED(tree.idHr())) {
-        report.unavailable("controls", tree.readVia + "(UIA_AutomationIdPropertyId)", tree.idHr());
-        return;
-    }
+    if (FAILED(tree.idHr()))
+        report.unavailable("automation ids (controls found by name instead)", tree.elements.front().id.call,
+                           tree.idHr());
 
     for (const Expected& control : kControls) {
         const std::string step = control.id;
@@ -711,18 +794,18 @@ void CheckTree(Report& report, const Tree& tree)
             continue;
         }
         if (FAILED(found->name.hr)) {
-            report.unavailable(step, tree.readVia + "(UIA_NamePropertyId)", found->name.hr);
+            report.unavailable(step, found->name.call, found->name.hr);
             continue;
         }
         if (FAILED(found->typeHr)) {
-            report.unavailable(step, tree.readVia + "(UIA_ControlTypePropertyId)", found->typeHr);
+            report.unavailable(step, tree.typeCall, found->typeHr);
             continue;
         }
         std::string detail = "\"" + Narrow(found->name.value) + "\", " + ControlTypeName(found->type);
         bool right = found->name.value == control.name && found->type == control.type;
         if (control.value) {
             if (FAILED(found->value.hr)) {
-                report.unavailable(step + " value", tree.readVia + "(UIA_ValueValuePropertyId)", found->value.hr);
+                report.unavailable(step + " value", found->value.call, found->value.hr);
             } else {
                 detail += ", value \"" + Narrow(found->value.value) + "\"";
                 right = right && !found->value.empty && found->value.value == control.value;
@@ -849,11 +932,19 @@ Listening Listen(Report& report, IUIAutomation* automation, IUIAutomationElement
     PROPERTYID properties[] = {UIA_ValueValuePropertyId, UIA_NamePropertyId};
     HRESULT hr = automation->AddPropertyChangedEventHandlerNativeArray(window, TreeScope_Subtree, nullptr, listener,
                                                                        properties, 2);
-    listening.propertyChanges = SUCCEEDED(hr);
     if (FAILED(hr)) {
-        listening.failed("IUIAutomation::AddPropertyChangedEventHandlerNativeArray", hr);
         report.note("IUIAutomation::AddPropertyChangedEventHandlerNativeArray failed with " + Hex(hr));
+        SAFEARRAY* list = SafeArrayCreateVector(VT_I4, 0, 2);
+        for (LONG index = 0; index < 2; ++index)
+            SafeArrayPutElement(list, &index, &properties[index]);
+        hr = automation->AddPropertyChangedEventHandler(window, TreeScope_Subtree, nullptr, listener, list);
+        SafeArrayDestroy(list);
+        if (FAILED(hr)) {
+            listening.failed("IUIAutomation::AddPropertyChangedEventHandler", hr);
+            report.note("IUIAutomation::AddPropertyChangedEventHandler failed with " + Hex(hr));
+        }
     }
+    listening.propertyChanges = SUCCEEDED(hr);
     for (EVENTID event : {UIA_Text_TextChangedEventId, UIA_LiveRegionChangedEventId, UIA_SystemAlertEventId}) {
         hr = automation->AddAutomationEventHandler(event, window, TreeScope_Subtree, nullptr, listener);
         const std::string call = "IUIAutomation::AddAutomationEventHandler(" + std::to_string(event) + ")";
@@ -917,7 +1008,7 @@ void CheckResults(Report& report, const Tree& after)
         if (!found)
             report.fail(step, "no element with this automation id");
         else if (FAILED(found->value.hr))
-            report.unavailable(step, after.readVia + "(UIA_ValueValuePropertyId)", found->value.hr);
+            report.unavailable(step, found->value.call, found->value.hr);
         else
             report.expect(found->value.value == wanted, step,
                           "value \"" + Narrow(found->value.value) + "\"" +
@@ -926,15 +1017,18 @@ void CheckResults(Report& report, const Tree& after)
 }
 
 // With the keyboard and the mouse, where UI Automation cannot type or press.
-void TypeAndClick(HWND window, const Tree& tree)
+void ClickOn(HWND window, const Tree& tree, const char* objectName)
 {
-    if (const Found* field = tree.find("EDITns"))
-        Click(window, field->bounds);
-    Type(L"6");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (const Found* button = tree.find("BTNumrechnen"))
-        Click(window, button->bounds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (const Found* found = tree.find(objectName))
+        Click(window, found->bounds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void TypeInto(HWND window, const Tree& tree, const char* objectName, const wchar_t* text)
+{
+    ClickOn(window, tree, objectName);
+    Type(text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 // Everything through IUIAutomation: read, type, invoke, listen.
@@ -951,13 +1045,13 @@ void RunClient(Report& report, IUIAutomation* automation, HWND window, bool tree
     auto* listener = new Listener(heard);
     const Listening listening = Listen(report, automation, tree.window.element.get(), listener);
 
-    const bool typed = SetValue(report, tree, "EDITns", L"6");
-    const bool invoked = typed && Invoke(report, tree, "BTNumrechnen");
-    if (!invoked) {
-        report.note("typing 6 and clicking = with the keyboard and the mouse instead");
-        if (typed)
-            SetValue(report, tree, "EDITns", L"");
-        TypeAndClick(window, tree);
+    if (!SetValue(report, tree, "EDITns", L"6")) {
+        report.note("typing 6 with the keyboard instead");
+        TypeInto(window, tree, "EDITns", L"6");
+    }
+    if (!Invoke(report, tree, "BTNumrechnen")) {
+        report.note("clicking = with the mouse instead");
+        ClickOn(window, tree, "BTNumrechnen");
     }
     Tree after;
     if (ReadTree(report, automation, window, after))
@@ -966,15 +1060,22 @@ void RunClient(Report& report, IUIAutomation* automation, HWND window, bool tree
     // The result field tells that it changed (a text-changed event or its
     // new value), and the window says the whole result.
     const auto changed = heard.waitFor(L"166.67", std::chrono::seconds(10));
+    const auto fromResult = heard.waitFor(L"\"Memory clock in MHz\"", std::chrono::seconds(1));
     const auto announced = heard.waitFor(kAnnouncement, std::chrono::seconds(changed ? 2 : 1));
     for (const std::wstring& event : heard.all())
         report.note("heard: " + Narrow(event));
-    if (changed)
+    const std::optional<Text> unread = heard.unread();
+    if (changed) {
         report.pass("result event", Narrow(*changed));
-    else if (!listening.any())
+    } else if (fromResult && unread) {
+        // The event came; what it says, the client cannot read.
+        report.pass("result event", Narrow(*fromResult));
+        report.unavailable("result event's value", unread->call, unread->hr);
+    } else if (!listening.any()) {
         report.unavailable("result event", listening.firstCall, listening.firstHr);
-    else
+    } else {
         report.fail("result event", "no event carried \"166.67\" within 10 s");
+    }
     if (announced)
         report.pass("announcement", Narrow(*announced));
     else if (FAILED(listening.notificationHr))
@@ -1004,7 +1105,8 @@ void RunFlat(Report& report, HWND window, bool treeOnly, HRESULT clientHr)
     for (const char* step : {"type into EDITns", "invoke BTNumrechnen", "result event", "announcement"})
         report.unavailable(step, "CoCreateInstance(CLSID_CUIAutomation)", clientHr);
     report.note("typing 6 and clicking = with the keyboard and the mouse instead");
-    TypeAndClick(window, tree);
+    TypeInto(window, tree, "EDITns", L"6");
+    ClickOn(window, tree, "BTNumrechnen");
     Tree after;
     if (flat.readTree(window, after))
         CheckResults(report, after);
@@ -1018,9 +1120,16 @@ int Run(const std::wstring& program, bool treeOnly, bool expectNotification)
         report.unavailable("COM", "CoInitializeEx", hr);
         return report.finish();
     }
+    // The client of Windows 8 and later (IUIAutomation2 to 6, notifications
+    // among them), else the first one.
     Ptr<IUIAutomation> automation;
-    const HRESULT clientHr = CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER,
-                                              __uuidof(IUIAutomation), automation.outVoid());
+    HRESULT clientHr = CoCreateInstance(CLSID_CUIAutomation8, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IUIAutomation),
+                                        automation.outVoid());
+    if (FAILED(clientHr)) {
+        report.note("CoCreateInstance(CLSID_CUIAutomation8) failed with " + Hex(clientHr));
+        clientHr = CoCreateInstance(CLSID_CUIAutomation, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IUIAutomation),
+                                    automation.outVoid());
+    }
     if (FAILED(clientHr) || !automation) {
         report.unavailable("client", "CoCreateInstance(CLSID_CUIAutomation)", clientHr);
         report.note("reading through the flat functions (UiaNodeFromHandle) instead");
