@@ -80,8 +80,12 @@ wineserver -w
 step "what a screen reader reads: UI Automation ($(wine --version))"
 uia=$build/tests/windows/uia
 if [[ -x $uia/uia_client.exe ]]; then
+  # From Qt 6.8 on the window says each result in a UIA notification.
+  qt_version=$(sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")$/\1/p' "$qt"/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake)
+  notification=()
+  if printf '6.8\n%s\n' "$qt_version" | sort -V -C; then notification=(--notification); fi
   status=0
-  tools/wine-run.sh "$uia/uia_client.exe" "$repo/$build/app/mervolt.exe" || status=$?
+  tools/wine-run.sh "$uia/uia_client.exe" "${notification[@]}" "$repo/$build/app/mervolt.exe" || status=$?
   case $status in
     0) ;;
     2) echo "== windows: UI Automation: the steps marked N/A above are not available under $(wine --version)" ;;
