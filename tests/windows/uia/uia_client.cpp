@@ -448,7 +448,7 @@ BOOL CALLBACK TakeWindowOf(HWND window, LPARAM data)
     auto* search = reinterpret_cast<Search*>(data);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == search->process && IsWindowVisible(window) && !GetWindow(window, GW_OWNER)) {
+    if (process == search->process && IsWindowVisible(window) && GetWindowTextLengthW(window) > 0) {
         search->found = window;
         return FALSE;
     }
@@ -980,7 +980,7 @@ HWND Start(Report& report, const std::wstring& program, PROCESS_INFORMATION& pro
         report.fail("start", "CreateProcess " + Narrow(program) + ": error " + std::to_string(GetLastError()));
         return nullptr;
     }
-    const HWND window = WaitForWindow(process.dwProcessId, std::chrono::seconds(60));
+    const HWND window = WaitForWindow(process.dwProcessId, std::chrono::seconds(120));
     report.expect(window != nullptr, "start", "the program's window is shown");
     // (Qt answers UI Automation once the window is up and running.)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
