@@ -5,9 +5,13 @@
 #   2. mervolt.exe and the tests, cross-built in build-windows/
 #   3. every test under Wine on Qt's offscreen platform (ctest)
 #   4. the window tests again on the windows platform, on Xvfb
-#   5. the German regional settings (LC_ALL=de_DE.UTF-8 under Wine)
-#   6. 100,000 random cases of the number engine, Windows against this machine
-#   7. the zip and the NSIS installer; the installer installed silently,
+#   5. what a screen reader reads: our UI Automation client against the
+#      running mervolt.exe (tests/windows/uia); a step that Wine's
+#      UI Automation cannot do is reported as not available, with the call
+#      that failed, and does not fail the run
+#   6. the German regional settings (LC_ALL=de_DE.UTF-8 under Wine)
+#   7. 100,000 random cases of the number engine, Windows against this machine
+#   8. the zip and the NSIS installer; the installer installed silently,
 #      the program started from its Start-menu link, and uninstalled silently
 #      with nothing left behind
 # Needs the packages of tools/deps.sh windows and test (the native cases come
@@ -71,6 +75,25 @@ wineserver -w
 step "the window tests on the windows platform (Xvfb)"
 # One window at a time: they share the desktop and its focus.
 MERVOLT_WINE_PLATFORM=windows ctest --test-dir "$build" --output-on-failure -L window -LE slow -j 1
+wineserver -w
+
+step "what a screen reader reads: UI Automation ($(wine --version))"
+uia=$build/tests/windows/uia
+if [[ -x $uia/uia_client.exe ]]; then
+  # From Qt 6.8 on the window says each result in a UIA notification.
+  qt_version=$(sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")$/\1/p' "$qt"/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake)
+  notification=()
+  if printf '6.8\n%s\n' "$qt_version" | sort -V -C; then notification=(--notification); fi
+  status=0
+  tools/wine-run.sh "$uia/uia_client.exe" "${notification[@]}" "$repo/$build/app/mervolt.exe" || status=$?
+  case $status in
+    0) ;;
+    2) echo "== windows: UI Automation: the steps marked N/A above are not available under $(wine --version)" ;;
+    *) exit "$status" ;;
+  esac
+else
+  echo "N/A   UI Automation client: not built: $(cat "$uia/uia_client.unavailable" 2>/dev/null || echo 'unknown reason')"
+fi
 wineserver -w
 
 step "the German regional settings"
