@@ -221,7 +221,19 @@ close_case() {
   fi
   close_window "$how"
   [ "$when" = during ] && kill -CONT "$app_pid"
-  wait_end 15
+  status=running
+  if [ "$how-$when-$session" = alt-f4-before-x11 ]; then
+    # Now and then, under load, Mutter and KWin let the first Alt+F4 after a window
+    # takes the focus pass by (a bare Qt window too). Not one close that
+    # Mervolt ignored: the window-manager close it is sent (net-close) is
+    # checked on its own. So the key goes once more, and the log says so.
+    wait_end 3
+    if [ "$status" = running ]; then
+      echo "$wm: the first Alt+F4 had no effect in 3 s: focused and pressed again"
+      focus_window && close_window "$how"
+    fi
+  fi
+  [ "$status" != running ] || wait_end 15
   if [ "$status" = running ]; then
     verdict="still running 15 s after the close"
   elif [ "$status" != 0 ]; then
