@@ -72,11 +72,14 @@ struct ControlSpec {
     const char* announcedAs;
 };
 
+// The TFRMzarkfeld member a timer fills: &TFRMzarkfeld::Timer1.
+using TimerMember = QTimer* TFRMzarkfeld::*;
+
 struct TimerSpec {
     const char* name;
     int interval;  // ms
     bool enabled;
-    QTimer* TFRMzarkfeld::*member;
+    TimerMember member;
 };
 
 // The controls, parents before their children.
