@@ -11,6 +11,11 @@ add_compile_options(-Wno-restrict)
 add_link_options(-static -Wl,--gc-sections)
 # No link time in the PE header: the same source links to the same bytes.
 add_link_options(-Wl,--no-insert-timestamp)
+# Debian's Qt 6.8 source makes find_package(Qt6) skip the plugins' packages
+# (QT_SKIP_AUTO_PLUGIN_INCLUSION defaults to ON there), which suits shared
+# builds that load plugins at run time. A static program has to link its
+# plugins, so their targets must exist.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
 
 # The program's resources: its icon, built from the PNG pictures of the
 # Linux icon, its version information and its manifest.
@@ -45,6 +50,14 @@ function(mervolt_import_windows_plugins target)
   else()
     set(styles Qt6::QWindowsVistaStylePlugin)
   endif()
+  # qt_import_plugins passes over a plugin whose target is missing, and the
+  # program then stops at start: "no Qt platform plugin could be initialized".
+  foreach(plugin ${ARGN} ${styles})
+    if(NOT TARGET ${plugin})
+      message(FATAL_ERROR "${target}: Qt has no plugin target ${plugin} (is Qt built with it, "
+        "and are the plugins' packages included?)")
+    endif()
+  endforeach()
   qt_import_plugins(${target}
     INCLUDE_BY_TYPE platforms ${ARGN}
     INCLUDE_BY_TYPE styles ${styles}
