@@ -28,33 +28,23 @@
 # and qt6-base-dev (tools/deps.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=build
-if [ $# -gt 0 ] && [ "$1" != -- ]; then build=$1; shift; fi
-[ "${1:-}" = -- ] && shift
-bench=${STARTUP_BENCH:-$repo/../shared/tools/startup-bench/startup.sh}
-runs=${RUNS:-16}
-idle=${IDLE:-10}
+source "$repo/bench/startup/arguments.sh"
+bench_arguments build 10 "$@"
 mervolt=$(realpath -m "${MERVOLT:-$build/app/mervolt}")
 bare=$(realpath -m "${BARE:-$build/bench/startup/bench_bare_window}")
-quiet=0.5
+bench_programs -x "build the targets mervolt and bench_bare_window" "$mervolt" "$bare"
 
-[ -f "$bench" ] || { echo "startup.sh: no start-up bench at $bench (set STARTUP_BENCH)" >&2; exit 2; }
-for program in "$mervolt" "$bare"; do
-  [ -x "$program" ] || { echo "startup.sh: missing $program (build the targets mervolt and bench_bare_window)" >&2; exit 2; }
-done
-
-load() { cut -d' ' -f1 /proc/loadavg; }
 load_start=$(load)
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+show_load start
 
 raw=$(mktemp)
 trap 'rm -f "$raw"' EXIT
 status=0
-bash "$bench" -n "$runs" -i "$idle" -f bare-qt -r "$raw" "$@" \
+bash "$bench" -n "$runs" -i "$idle" -f bare-qt -r "$raw" "${options[@]}" \
   bare-qt "bare-window=$bare" "mervolt=$mervolt" || status=$?
 
 load_end=$(load)
-echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+show_load end
 echo
 [ "$status" -eq 0 ] || exit "$status"
 
