@@ -5,11 +5,11 @@
 
 pids=()
 
-stop() {  # PID: end a process of ours, by force after 5 s
+stop() {  # PID: end a process of ours, by force after 5 s (succeeds, also under set -e)
   kill "$1" 2>/dev/null || return 0
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }
 
 cleanup() {  # end every process in pids, newest first

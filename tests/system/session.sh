@@ -33,12 +33,12 @@
 [ "$(type -t stop)" = function ] || source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 wait_for() {
-  local tenths=$(($1 * 10)) pid=
-  [[ $1 == *.* ]] && tenths=$((10#${1%.*}0 + 10#${1#*.}))
+  local tenths pid=
+  if [[ $1 == *.* ]]; then tenths=$((10#${1%.*}0 + 10#${1#*.})); else tenths=$(($1 * 10)); fi
   shift
   if [ "$1" = --while ]; then pid=$2; shift 2; fi
-  local _
-  for ((_ = 0; _ < tenths; _++)); do
+  local try
+  for ((try = 0; try < tenths; try++)); do
     "$@" && return 0
     [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
