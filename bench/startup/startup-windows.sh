@@ -44,19 +44,16 @@ load_end=$(load)
 show_load end
 echo
 
-python3 - "$raw" "$runs" "$load_start" "$load_end" "$quiet" <<'EOF'
-import json, statistics, sys, time
+PYTHONPATH="$repo/bench/startup" python3 - "$raw" "$runs" "$load_start" "$load_end" "$quiet" <<'EOF'
+import sys, time
+from bench_runs import median, successful_runs
 
 raw, runs, load_start, load_end, quiet = sys.argv[1:]
 names = ["bare-window", "mervolt"]
-rows = [json.loads(line) for line in open(raw)]
-ok = {n: [r for r in rows if r["name"] == n and not r["warmup"] and "fail" not in r] for n in names}
-for n in names:
-    if not ok[n]:
-        sys.exit("startup-windows.sh: every run of %s failed" % n)
+ok = successful_runs(raw, names, "startup-windows.sh")
 
 def med(name, key):
-    return statistics.median(r[key] for r in ok[name] if r.get(key) is not None)
+    return median(ok[name], key)
 
 start = {n: med(n, "start_ms") for n in names}
 rss = {n: med(n, "rss_kb") / 1024 for n in names}

@@ -62,20 +62,16 @@ else
 fi
 
 # The README's rows, from the same runs as the bench's table above.
-python3 - "$raw" "$runs" "$load_start" "$load_end" "$build" <<'EOF'
-import json, os, statistics, subprocess, sys, time
+PYTHONPATH="$repo/bench/startup" python3 - "$raw" "$runs" "$load_start" "$load_end" "$build" <<'EOF'
+import os, subprocess, sys, time
+from bench_runs import median, successful_runs
 
 raw, runs, load_start, load_end, build = sys.argv[1:]
 names = ["bare-qt", "bare-window", "mervolt"]
-rows = [json.loads(line) for line in open(raw)]
-ok = {n: [r for r in rows if r["name"] == n and not r["warmup"] and "fail" not in r] for n in names}
-for n in names:
-    if not ok[n]:
-        sys.exit("startup.sh: every run of %s failed" % n)
+ok = successful_runs(raw, names, "startup.sh")
 
 def med(name, key):
-    values = [r[key] for r in ok[name] if r.get(key) is not None]
-    return statistics.median(values) if values else None
+    return median(ok[name], key)
 
 start = {n: med(n, "start_ms") for n in names}
 rss = {n: med(n, "rss_kb") / 1024 for n in names}
