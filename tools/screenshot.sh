@@ -25,7 +25,7 @@ fi
 cmake --build "$build" --target mervolt -j 2
 app=$(realpath "$build/app/mervolt")
 
-source tests/system/processes.sh
+source tests/system/session.sh
 source tests/system/desktop.sh
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT

@@ -16,7 +16,7 @@ app=${1:?usage: black_window_check.sh PATH_TO_MERVOLT WM [STARTS]}
 wm=${2:?usage: black_window_check.sh PATH_TO_MERVOLT WM [STARTS]}
 starts=${3:-50}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/processes.sh"
+source "$here/session.sh"
 source "$here/desktop.sh"
 source "$here/pictures.sh"
 read -r wm_program _ <<<"$(wm_command "$wm")"

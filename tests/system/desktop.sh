@@ -20,7 +20,7 @@
 #                     XDG_RUNTIME_DIR and area. Fails when XWayland has no
 #                     window manager within 60 s.
 
-source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+[ "$(type -t start_display)" = function ] || source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 wm_command() {
   case "$1" in

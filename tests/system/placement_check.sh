@@ -16,7 +16,7 @@ for tool in Xvfb icewm xdotool xprop; do
 done
 
 work=$(mktemp -d)
-source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 trap 'cleanup; rm -rf "$work"' EXIT
 failed=0

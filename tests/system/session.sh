@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the checks, the benchmarks and the tools that need a display or
 # Wine: waiting for a condition, a private X display, a Wine prefix. Sources
-# processes.sh unless it already is; a display started here is in its pids.
+# processes.sh (unless it already is): a display started here is in its pids.
 #
 #   wait_for SECONDS [--while PID] COMMAND...
 #                      runs COMMAND every 0.1 s until it succeeds; fails when

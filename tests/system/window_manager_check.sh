@@ -36,7 +36,7 @@ app=${1:?usage: window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]
 wm=${2:?usage: window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]}
 bare=${3:-}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/processes.sh"
+source "$here/session.sh"
 source "$here/desktop.sh"
 source "$here/pictures.sh"
 skip() { echo "$1: skipped"; exit 77; }
