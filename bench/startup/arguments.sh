@@ -33,7 +33,7 @@ bench_programs() {
   local test=$1 hint=$2 program
   shift 2
   for program in "$@"; do
-    [ "$test" "$program" ] || { echo "${0##*/}: missing $program ($hint)" >&2; exit 2; }
+    test "$test" "$program" || { echo "${0##*/}: missing $program ($hint)" >&2; exit 2; }
   done
 }
 
