@@ -129,7 +129,7 @@ windows_packages() {
     (
       source tests/system/session.sh
       trap 'WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; cleanup' EXIT
-      start_display 1280x1024
+      start_display 1280x1024 resetting
       # One Wine desktop, as tools/test-windows.sh sets it up.
       wine_prefix "$work/wine" 1024x768
       bash tools/check-windows-packages.sh "$build" "$version"

@@ -8,8 +8,12 @@
 #                      it has not after SECONDS (whole or tenths), or as soon
 #                      as the process PID has ended
 #   ended PID          succeeds once the process PID has ended
-#   start_display SIZE starts Xvfb at SIZE (e.g. 1024x768, 24 bits), private:
-#                      no TCP, no reset when the last client leaves; sets
+#   start_display SIZE [resetting]
+#                      starts Xvfb at SIZE (e.g. 1024x768, 24 bits), private:
+#                      no TCP, and no reset when the last client leaves
+#                      unless "resetting" is given (under Wine, a program on
+#                      Qt's windows platform gets no tooltip on a display
+#                      that never reset: the Wine scripts ask for it); sets
 #                      and exports DISPLAY once a client can connect, and
 #                      display_pid. Xvfb tells its number as soon as it
 #                      listens, but now and then a client that connects at
@@ -60,11 +64,12 @@ display_answers() {
 }
 
 start_display() {
-  local size=$1 attempt number log
+  local size=$1 attempt number log reset=(-noreset)
+  [ "${2:-}" = resetting ] && reset=()
   number=$(mktemp) log=$(mktemp)
   for attempt in 1 2 3; do
     : >"$number"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" 2>"$log" &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "${reset[@]}" 3>"$number" 2>"$log" &
     display_pid=$!
     pids+=("$display_pid")
     if wait_for 5 --while "$display_pid" test -s "$number"; then
