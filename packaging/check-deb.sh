@@ -14,6 +14,7 @@
 # e.g. tools/fresh-root.sh (tools/test.sh ci does so); it
 # installs xvfb and xdotool for the last step, after the other checks.
 set -euo pipefail
+source "$(dirname "$0")/../tests/system/session.sh"
 deb=$(realpath "$1")
 id=org.mervolt.Mervolt
 export DEBIAN_FRONTEND=noninteractive
@@ -46,11 +47,8 @@ answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --versi
 echo "without a display: $answer"
 
 apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/display 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -s /tmp/display ] && break; sleep 0.05; done
-export DISPLAY=":$(cat /tmp/display)"
+trap cleanup EXIT
+start_display 1024x768 || { echo "FAIL: no X display to start the program on"; exit 1; }
 env -u QT_QPA_PLATFORM $command_line >/tmp/app.log 2>&1 &
 app=$!
 if window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" 2>/dev/null | head -n1) && [ -n "$window" ]; then

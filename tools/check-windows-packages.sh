@@ -16,6 +16,7 @@ build=$1
 version=$2
 name=mervolt-$version-windows-x64
 wine_run=$(cd "$(dirname "$0")" && pwd)/wine-run.sh
+source "$(dirname "$0")/../tests/system/session.sh"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 c_drive=$WINEPREFIX/drive_c
 
@@ -75,12 +76,7 @@ grep -qi 'uninstall.exe' <<<"$(wine reg query "$key" /v UninstallString)" || fai
 echo "-- started from its Start-menu link"
 wine start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Mervolt\Mervolt.lnk' &
 starter=$!
-running=
-for _ in $(seq 100); do
-  if pgrep -f 'Program Files.Mervolt.mervolt.exe' >/dev/null; then running=yes; break; fi
-  sleep 0.2
-done
-[[ -n $running ]] || fail "the link started no mervolt.exe"
+wait_for 20 pgrep -f 'Program Files.Mervolt.mervolt.exe' >/dev/null || fail "the link started no mervolt.exe"
 sleep 2
 wine taskkill /im mervolt.exe >/dev/null 2>&1 || true   # Windows closing it: WM_CLOSE
 status=0

@@ -127,19 +127,11 @@ windows_packages() {
   if ((!check)); then
     step "the Windows packages under Wine"
     (
-      export WINEPREFIX=$work/wine WINEDEBUG=-all WINEARCH=win64
-      export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
-      Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-      xvfb=$!
-      trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-      for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-      export DISPLAY=:$(cat "$work/display")
-      mkdir -p "$WINEPREFIX"
-      wineboot --init >/dev/null 2>&1
+      source tests/system/session.sh
+      trap 'WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; cleanup' EXIT
+      start_display 1280x1024 resetting
       # One Wine desktop, as tools/test-windows.sh sets it up.
-      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-      wineserver -w
+      wine_prefix "$work/wine" 1024x768
       bash tools/check-windows-packages.sh "$build" "$version"
     )
   fi

@@ -20,25 +20,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 exe=$(realpath "$build/app/mervolt.exe")
 
+source tests/system/session.sh
 work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINEARCH=win64
-mkdir -p "$WINEPREFIX"
-xvfb=
-cleanup() {
-  WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; cleanup; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$work/display")
-
-wineboot --init >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+start_display 1024x768 resetting
+wine_prefix "$work/wine" 1024x768
 wine reg add 'HKCU\Control Panel\Colors' /v Background /d '255 0 255' /f >/dev/null 2>&1
 wineserver -w
 

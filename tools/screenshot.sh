@@ -25,30 +25,15 @@ fi
 cmake --build "$build" --target mervolt -j 2
 app=$(realpath "$build/app/mervolt")
 
+source tests/system/session.sh
+source tests/system/desktop.sh
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null && wait "${pids[i]}" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'cleanup; rm -rf "$work"' EXIT
 
 # shoot SCALE OUTPUT: one picture of the window at that scale factor.
 shoot() {
   local scale=$1 output=$2
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  local xvfb=$!
-  pids+=("$xvfb")
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$work/display")"
-
-  HOME="$work" icewm >"$work/icewm.log" 2>&1 &
-  local wm=$!
-  pids+=("$wm")
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  desktop 2048x1536 icewm
 
   HOME="$work" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" "$app" >"$work/app.log" 2>&1 &
   local program=$!
@@ -73,9 +58,7 @@ shoot() {
   import -window root -crop "${outer_w}x${outer_h}+${outer_x}+${outer_y}" +repage "$output"
   echo "$output: scale $scale, outer top-left $outer_x,$outer_y, outer ${outer_w}x${outer_h}, client ${width}x${height}"
 
-  kill "$program" "$wm" "$xvfb"
-  wait "$program" "$wm" "$xvfb" 2>/dev/null || true
-  pids=()
+  cleanup
 }
 
 mkdir -p docs

@@ -19,6 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+source tests/system/session.sh
 build=build-windows
 jobs=$(nproc)
 started=$(date +%s)
@@ -33,27 +34,12 @@ if [[ ! -x build-test/tests/backends/backend_cases ]]; then
   cmake --build build-test -j "$jobs" --target backend_cases compare_backends
 fi
 
-# A Wine prefix of the build's own, with one virtual desktop in which Wine
-# draws and manages every window as Windows does (no X window manager needed).
-export WINEPREFIX=$repo/$build/wine
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
-export WINEARCH=win64
-mkdir -p "$build"
 # Wine's desktop lives on a private X display, also where Qt draws offscreen.
-rm -f "$build/xvfb-display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT  # (set -e holds in the trap too)
-for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$build/xvfb-display")
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  step "a Wine prefix"
-  mkdir -p "$WINEPREFIX"
-  wineboot --init >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  wineserver -w
-fi
+trap 'WINEPREFIX=$repo/$build/wine wineserver -k 2>/dev/null || true; cleanup' EXIT  # (set -e holds in the trap too)
+start_display 1280x1024 resetting
+# A Wine prefix of the build's own, with one virtual desktop.
+[[ -f $build/wine/system.reg ]] || step "a Wine prefix"
+wine_prefix "$repo/$build/wine" 1024x768
 
 step "cross-build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \

@@ -17,7 +17,7 @@ done < <(env | grep '^QT_' || true)
 if [[ -n ${MERVOLT_WINE_PLATFORM:-} ]]; then
   export WINEQT_QPA_PLATFORM=$MERVOLT_WINE_PLATFORM
 fi
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/system/session.sh"
+wine_environment
 wine "$@" | tr -d '\r'
 exit "${PIPESTATUS[0]}"

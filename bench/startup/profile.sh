@@ -21,8 +21,8 @@
 # Environment: STARTUP_BENCH, the bench's startup.sh, whose floors/bare-qt.cpp
 # is built here (default: ../shared/tools/startup-bench/startup.sh beside the
 # repository); KEEP=DIR keeps the callgrind files there (read them with
-# callgrind_annotate --inclusive=yes FILE). Needs valgrind, xvfb, dbus, g++,
-# pkg-config and qt6-base-dev.
+# callgrind_annotate --inclusive=yes FILE). Needs valgrind, xvfb, xdotool,
+# dbus, g++, pkg-config and qt6-base-dev.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-build}
@@ -32,7 +32,7 @@ mervolt=$(realpath -m "$build/app/mervolt")
 bare=$(realpath -m "$build/bench/startup/bench_bare_window")
 first_frame=$(realpath -m "$build/bench/startup/libfirst_frame.so")
 
-for tool in valgrind callgrind_annotate Xvfb dbus-daemon g++ pkg-config; do
+for tool in valgrind callgrind_annotate Xvfb xdotool dbus-daemon g++ pkg-config; do
   command -v "$tool" >/dev/null || { echo "profile.sh: $tool not found (tools/deps.sh)" >&2; exit 2; }
 done
 [ -f "$floor_source" ] || { echo "profile.sh: no $floor_source (set STARTUP_BENCH)" >&2; exit 2; }
@@ -40,14 +40,9 @@ for file in "$mervolt" "$bare" "$first_frame"; do
   [ -e "$file" ] || { echo "profile.sh: missing $file (build mervolt, bench_bare_window and first_frame)" >&2; exit 2; }
 done
 
+source "$repo/tests/system/session.sh"
 work=$(mktemp -d)
-xvfb_pid='' dbus_pid=''
-cleanup() {
-  [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'cleanup; rm -rf "$work"' EXIT
 
 # shellcheck disable=SC2046
 g++ -O2 -std=c++17 -fPIC -o "$work/bare-qt" "$floor_source" $(pkg-config --cflags --libs Qt6Widgets)
@@ -60,16 +55,11 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/ca
        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM GDK_BACKEND DESKTOP_SESSION XDG_CURRENT_DESKTOP \
       SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR 2>/dev/null || true
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "profile.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_display 1280x1024 || { echo "profile.sh: no X display" >&2; exit 1; }
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
 DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
 export DBUS_SESSION_BUS_ADDRESS
-dbus_pid=$(sed -n 2p <<<"$bus")
+pids+=("$(sed -n 2p <<<"$bus")")
 
 # count NAME PROGRAM: one warm start (caches filled), then the counted one.
 count() {

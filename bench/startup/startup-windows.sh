@@ -23,55 +23,39 @@
 # IDLE, idle seconds per run (3). Needs wine and what the bench needs.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=build-windows
-if [ $# -gt 0 ] && [ "$1" != -- ]; then build=$1; shift; fi
-[ "${1:-}" = -- ] && shift
-bench=${STARTUP_BENCH:-$repo/../shared/tools/startup-bench/startup.sh}
-runs=${RUNS:-16}
-idle=${IDLE:-3}
+source "$repo/bench/startup/arguments.sh"
+source "$repo/tests/system/session.sh"
+bench_arguments build-windows 3 "$@"
 mervolt=$(realpath -m "$build/app/mervolt.exe")
 bare=$(realpath -m "$build/bench/startup/bench_bare_window.exe")
-quiet=0.5
-
-[ -f "$bench" ] || { echo "startup-windows.sh: no start-up bench at $bench (set STARTUP_BENCH)" >&2; exit 2; }
-[ -f "$mervolt" ] || { echo "startup-windows.sh: missing $mervolt (tools/test.sh windows builds it)" >&2; exit 2; }
+bench_programs -f "tools/test.sh windows builds it" "$mervolt"
 # The bare window is built only for the bench.
 cmake --build "$build" --target bench_bare_window >/dev/null
 
 # A Wine prefix of the bench's own, without the virtual desktop.
-export WINEPREFIX=$(realpath -m "$build/wine-bench") WINEDEBUG=-all WINEARCH=win64
-export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  DISPLAY= wineboot --init >/dev/null 2>&1
-  wineserver -w
-fi
+DISPLAY= wine_prefix "$(realpath -m "$build/wine-bench")"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true; rm -f "${raw:-}"' EXIT
 
-load() { cut -d' ' -f1 /proc/loadavg; }
 load_start=$(load)
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+show_load start
 raw=$(mktemp)
-bash "$bench" -n "$runs" -i "$idle" -f bare-window -r "$raw" "$@" \
+bash "$bench" -n "$runs" -i "$idle" -f bare-window -r "$raw" "${options[@]}" \
   "bare-window=wine $bare" "mervolt=wine $mervolt"
 load_end=$(load)
-echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+show_load end
 echo
 
-python3 - "$raw" "$runs" "$load_start" "$load_end" "$quiet" <<'EOF'
-import json, statistics, sys, time
+PYTHONPATH="$repo/bench/startup" python3 - "$raw" "$runs" "$load_start" "$load_end" "$quiet" <<'EOF'
+import sys, time
+from bench_runs import median, successful_runs
 
 raw, runs, load_start, load_end, quiet = sys.argv[1:]
 names = ["bare-window", "mervolt"]
-rows = [json.loads(line) for line in open(raw)]
-ok = {n: [r for r in rows if r["name"] == n and not r["warmup"] and "fail" not in r] for n in names}
-for n in names:
-    if not ok[n]:
-        sys.exit("startup-windows.sh: every run of %s failed" % n)
+ok = successful_runs(raw, names, "startup-windows.sh")
 
 def med(name, key):
-    return statistics.median(r[key] for r in ok[name] if r.get(key) is not None)
+    return median(ok[name], key)
 
 start = {n: med(n, "start_ms") for n in names}
 rss = {n: med(n, "rss_kb") / 1024 for n in names}

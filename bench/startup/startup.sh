@@ -28,33 +28,23 @@
 # and qt6-base-dev (tools/deps.sh).
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=build
-if [ $# -gt 0 ] && [ "$1" != -- ]; then build=$1; shift; fi
-[ "${1:-}" = -- ] && shift
-bench=${STARTUP_BENCH:-$repo/../shared/tools/startup-bench/startup.sh}
-runs=${RUNS:-16}
-idle=${IDLE:-10}
+source "$repo/bench/startup/arguments.sh"
+bench_arguments build 10 "$@"
 mervolt=$(realpath -m "${MERVOLT:-$build/app/mervolt}")
 bare=$(realpath -m "${BARE:-$build/bench/startup/bench_bare_window}")
-quiet=0.5
+bench_programs -x "build the targets mervolt and bench_bare_window" "$mervolt" "$bare"
 
-[ -f "$bench" ] || { echo "startup.sh: no start-up bench at $bench (set STARTUP_BENCH)" >&2; exit 2; }
-for program in "$mervolt" "$bare"; do
-  [ -x "$program" ] || { echo "startup.sh: missing $program (build the targets mervolt and bench_bare_window)" >&2; exit 2; }
-done
-
-load() { cut -d' ' -f1 /proc/loadavg; }
 load_start=$(load)
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+show_load start
 
 raw=$(mktemp)
 trap 'rm -f "$raw"' EXIT
 status=0
-bash "$bench" -n "$runs" -i "$idle" -f bare-qt -r "$raw" "$@" \
+bash "$bench" -n "$runs" -i "$idle" -f bare-qt -r "$raw" "${options[@]}" \
   bare-qt "bare-window=$bare" "mervolt=$mervolt" || status=$?
 
 load_end=$(load)
-echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+show_load end
 echo
 [ "$status" -eq 0 ] || exit "$status"
 
@@ -72,20 +62,16 @@ else
 fi
 
 # The README's rows, from the same runs as the bench's table above.
-python3 - "$raw" "$runs" "$load_start" "$load_end" "$build" <<'EOF'
-import json, os, statistics, subprocess, sys, time
+PYTHONPATH="$repo/bench/startup" python3 - "$raw" "$runs" "$load_start" "$load_end" "$build" <<'EOF'
+import os, subprocess, sys, time
+from bench_runs import median, successful_runs
 
 raw, runs, load_start, load_end, build = sys.argv[1:]
 names = ["bare-qt", "bare-window", "mervolt"]
-rows = [json.loads(line) for line in open(raw)]
-ok = {n: [r for r in rows if r["name"] == n and not r["warmup"] and "fail" not in r] for n in names}
-for n in names:
-    if not ok[n]:
-        sys.exit("startup.sh: every run of %s failed" % n)
+ok = successful_runs(raw, names, "startup.sh")
 
 def med(name, key):
-    values = [r[key] for r in ok[name] if r.get(key) is not None]
-    return statistics.median(values) if values else None
+    return median(ok[name], key)
 
 start = {n: med(n, "start_ms") for n in names}
 rss = {n: med(n, "rss_kb") / 1024 for n in names}

@@ -16,7 +16,7 @@ app=${1:?usage: black_window_check.sh PATH_TO_MERVOLT WM [STARTS]}
 wm=${2:?usage: black_window_check.sh PATH_TO_MERVOLT WM [STARTS]}
 starts=${3:-50}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/processes.sh"
+source "$here/session.sh"
 source "$here/desktop.sh"
 source "$here/pictures.sh"
 read -r wm_program _ <<<"$(wm_command "$wm")"
@@ -45,28 +45,16 @@ for ((start = 1; start <= starts; start++)); do
   HOME="$work/home" QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=("$app_pid")
-  window=
-  for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1)
-    [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = && break
-    window=
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
+  if ! wait_for 30 framed "$app_pid"; then
     echo "start $start: $wm framed no window in 30 s; mervolt said: $(tail -3 "$work/app.log")"
     ((unframed++))
   else
     # The program's own drawing first, then the screen's copy of it.
-    for _ in $(seq 50); do own_mean "$window" && ((own_mean > 50)) && break; sleep 0.2; done
-    if ((${own_mean:-0} <= 50)); then
+    if ! wait_for 10 drawn "$window"; then
       echo "start $start: the window's own picture is dark (mean ${own_mean:-?}): mervolt did not draw it in 10 s"
       ((undrawn++))
     else
-      for _ in $(seq 15); do
-        screen_against_own "$window" && ((differing <= 1)) && break
-        sleep 0.2
-      done
-      if ((${differing:-100} > 1)); then
+      if ! wait_for 3 shown_as_drawn "$window"; then
         ((black++))
         saved=${TMPDIR:-/tmp}/mervolt-black-window-$wm-$start.png
         cp "$work/screen.png" "$saved"
@@ -77,7 +65,7 @@ for ((start = 1; start <= starts; start++)); do
     fi
     wmctrl -i -c "$window"
   fi
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  wait_for 10 ended "$app_pid"
   stop "$app_pid"
   pids=("${pids[@]:0:desktop_pids}")
 done

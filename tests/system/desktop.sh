@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the system checks: a private X display with a real window
-# manager on it. Needs $work (a scratch folder) and the pids array and stop()
-# of processes.sh.
+# manager on it. Needs $work (a scratch folder); sources session.sh (and with
+# it processes.sh, whose pids hold what is started here).
 #
 #   desktop SIZE WM   starts Xvfb at SIZE (e.g. 1366x768) and WM on it (icewm,
 #                     metacity, openbox, xfwm4, mutter or kwin); sets DISPLAY and area (the
-#                     work area as "X Y W H"). Fails when the display does not
-#                     answer within 10 s, or the window manager ends or
+#                     work area as "X Y W H"). Fails when no display answers
+#                     (start_display), or the window manager ends or
 #                     publishes no work area within 30 s.
 #   wm_command WM     prints how WM is started
+#   framed PID        sets window (the first visible window of the process
+#                     PID) and extents ("left right top bottom" of its
+#                     frame); succeeds once the window manager has framed it
 #   wayland_desktop SIZE WM
 #                     starts WM (mutter or kwin) as a headless Wayland
 #                     compositor of SIZE with XWayland, on a session bus of
@@ -16,6 +19,8 @@
 #                     WAYLAND_DISPLAY, DBUS_SESSION_BUS_ADDRESS,
 #                     XDG_RUNTIME_DIR and area. Fails when XWayland has no
 #                     window manager within 60 s.
+
+[ "$(type -t start_display)" = function ] || source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 wm_command() {
   case "$1" in
@@ -29,16 +34,33 @@ wm_command() {
   esac
 }
 
+# Whether a window manager names itself on $DISPLAY's root window.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Sets area to the work area the window manager publishes, as "X Y W H".
+read_area() {
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+}
+
+# WM SIZE: sets area once WM runs and publishes the work area.
+work_area() {
+  wm_running || return 1
+  read_area
+  # KWin publishes no work area on X11; without a panel it is the screen.
+  [ "$1" = kwin ] && area="0 0 ${2/x/ }"
+  [ -n "$area" ]
+}
+
+framed() {
+  window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1)
+  extents=
+  [ -n "$window" ] && extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+  [ -n "$extents" ]
+}
+
 desktop() {
   local size=$1 name=$2 wm
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(tail -3 "$work/xvfb.log")"; return 1; }
-  export DISPLAY=":$(cat "$work/display")"
-  for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-  xprop -root >/dev/null 2>&1 || { echo "display $DISPLAY does not answer"; return 1; }
+  start_display "$size" 2>&1 || return 1
   mkdir -p "$work/home" "$work/config"
   # No session bus and settings in memory: the window manager writes
   # nothing outside $work and talks to no other desktop. KWin is a Qt
@@ -49,18 +71,7 @@ desktop() {
   wm=$!
   pids+=("$wm")
   area=
-  for _ in $(seq 300); do
-    # A window manager is running once it names itself on the root window
-    # and publishes the work area.
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
-      # KWin publishes no work area on X11; without a panel it is the screen.
-      [ "$name" = kwin ] && area="0 0 ${size/x/ }"
-      [ -n "$area" ] && return 0
-    fi
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_for 30 --while "$wm" work_area "$name" "$size" && return 0
   echo "$name published no work area on $DISPLAY: $(tail -3 "$work/wm.log")"
   return 1
 }
@@ -95,10 +106,8 @@ wayland_desktop() {
     DISPLAY= WAYLAND_DISPLAY= dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$@"' "$work/compositor.pid" \
     "${compositor[@]}" >"$work/wm.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/compositor.pid" ] && break; sleep 0.1; done
-  [ -s "$work/compositor.pid" ] && pids+=("$(cat "$work/compositor.pid")")
-  for _ in $(seq 600); do [ -s "$work/session.env" ] && break; sleep 0.1; done
-  [ -s "$work/session.env" ] || { echo "$name started no session: $(tail -3 "$work/wm.log")"; return 1; }
+  wait_for 10 test -s "$work/compositor.pid" && pids+=("$(cat "$work/compositor.pid")")
+  wait_for 60 test -s "$work/session.env" || { echo "$name started no session: $(tail -3 "$work/wm.log")"; return 1; }
   # (KWin starts it detached from itself.)
   pids+=("$(cat "$work/session.pid")")
   local variable
@@ -107,12 +116,8 @@ wayland_desktop() {
   done
   export XDG_RUNTIME_DIR="$work/runtime"
   [ -n "$XAUTHORITY" ] || unset XAUTHORITY
-  for _ in $(seq 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  wait_for 60 wm_running ||
     { echo "$name: XWayland $DISPLAY has no window manager: $(tail -3 "$work/wm.log")"; return 1; }
-  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+  read_area
   [ -n "$area" ] || area="0 0 ${size/x/ }"
 }

@@ -12,12 +12,20 @@
 #                               up) and own_mean (the own picture's mean
 #                               brightness, 0 to 100)
 #   own_mean WINDOW             sets own_mean only
+#   drawn WINDOW                own_mean, and succeeds when the own picture
+#                               is light (mean above 50): the program drew it
+#   shown_as_drawn WINDOW       screen_against_own, and succeeds when at most
+#                               1 % of the pixels differ
 
 own_mean() {
   own_mean=
   import -silent -window "$1" "$work/own.png" 2>/dev/null || return 1
   own_mean=$(convert "$work/own.png" -colorspace Gray -format '%[fx:round(100*mean)]' info:)
 }
+
+drawn() { own_mean "$1" && ((own_mean > 50)); }
+
+shown_as_drawn() { screen_against_own "$1" && ((differing <= 1)); }
 
 screen_against_own() {
   local window=$1 x y w h pixels

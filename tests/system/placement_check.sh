@@ -16,7 +16,7 @@ for tool in Xvfb icewm xdotool xprop; do
 done
 
 work=$(mktemp -d)
-source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 trap 'cleanup; rm -rf "$work"' EXIT
 failed=0
@@ -38,13 +38,7 @@ check() {
   local app_pid=$!
   pids+=("$app_pid")
   local window= extents=
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1)
-    [ -n "$window" ] && extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-    [ -n "$extents" ] && break
-    sleep 0.1
-  done
-  if [ -z "$window" ] || [ -z "$extents" ]; then
+  if ! wait_for 20 framed "$app_pid"; then
     echo "FAIL $size: no framed window (window '$window', frame '$extents')"
     echo "IceWM said: $(tail -3 "$work/wm.log")"
     echo "mervolt said: $(tail -3 "$work/app.log")"

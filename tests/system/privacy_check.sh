@@ -45,7 +45,7 @@ for tool in "${tools[@]}"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid= tracer= app_pid= bus_pid=
+tracer= app_pid= bus_pid=
 mark="MERVOLT_PRIVACY_RUN=$$-$RANDOM$RANDOM"
 # The processes, other than the program, that carry the run's mark.
 marked() {
@@ -56,58 +56,34 @@ marked() {
     { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "$mark" && echo "$pid"
   done
 }
-source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
-cleanup() {
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+finish() {
   # strace blocks fatal signals while its program runs: end the program first.
   [ -n "$app_pid" ] && stop "$app_pid"
   for pid in $(marked); do stop "$pid"; done
   [ -n "$tracer" ] && stop "$tracer"
   [ -n "$bus_pid" ] && stop "$bus_pid"
-  [ -n "$xvfb_pid" ] && stop "$xvfb_pid"
+  cleanup
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap finish EXIT
 die() {
   echo "FAIL: $*"
   if [ -s "$work/app.out" ]; then echo "--- program output:"; cat "$work/app.out"; fi
   exit 1
 }
 
-# A display that answers. Xvfb tells its number as soon as it listens, but
-# now and then a client that connects at once is refused ("could not
-# connect to display"), mostly while other checks start and end displays
-# too. That is the set-up failing, not the program: wait until the display
-# answers, and try a new one when it does not. -noreset: the probe's
-# leaving must not reset the server under the program.
-display() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || return 1
-  for _ in $(seq 100); do
-    DISPLAY=":$(cat "$work/display")" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-for attempt in 1 2 3; do
-  display && break
-  stop "$xvfb_pid"
-  xvfb_pid=
-  [ "$attempt" -lt 3 ] || die "no X display answered: $(tail -3 "$work/xvfb.log")"
-done
+start_display 1024x768 2>"$work/display.log" || die "$(cat "$work/display.log")"
 
 mkdir -m 700 "$work/home" "$work/runtime"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS
 
 if [ "$bus" = session-bus ]; then
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
   bus_pid=$!
-  for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.05; done
-  [ -s "$work/bus" ] || die "the session bus did not start: $(cat "$work/bus.log")"
+  wait_for 5 test -s "$work/bus" || die "the session bus did not start: $(cat "$work/bus.log")"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
   export DBUS_SESSION_BUS_ADDRESS
   echo "- a session bus at $DBUS_SESSION_BUS_ADDRESS"
@@ -120,20 +96,15 @@ fi
 strace -f -qq -o "$work/trace" -e trace=open,openat,openat2,creat,socket,connect -E "$mark" \
   sh -c 'echo $$ >&3; exec 3>&-; exec "$0"' "$app" 3>"$work/pid" >"$work/app.out" 2>&1 &
 tracer=$!
-for _ in $(seq 100); do
-  [ -s "$work/pid" ] && break
-  sleep 0.05
-done
+wait_for 5 test -s "$work/pid"
 app_pid=$(cat "$work/pid")
 [ -n "$app_pid" ] || die "the program did not start"
 
 windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null; }
+shown() { [ "$(windows | wc -l)" -eq "$1" ]; }
 wait_for_windows() {  # COUNT: wait up to 20 s until the program shows COUNT windows
-  for _ in $(seq 200); do
-    [ "$(windows | wc -l)" -eq "$1" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || die "the program ended early"
-    sleep 0.1
-  done
+  wait_for 20 --while "$app_pid" shown "$1" && return 0
+  ended "$app_pid" && die "the program ended early"
   die "expected $1 visible window(s) of the program, found $(windows | wc -l)"
 }
 # Every xdotool call is bounded: --sync waits for ever when the X server never
@@ -161,12 +132,11 @@ wait_for_windows 1
 echo "- Close"
 xdo windowfocus --sync "$main"
 keys shift+Tab shift+Tab shift+Tab space
-for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && die "the program did not end within 20 s of Close"
+wait_for 20 ended "$app_pid" || die "the program did not end within 20 s of Close"
 app_pid=
 # strace ends with the last process it traces: one the program left behind
 # keeps it running.
-for _ in $(seq 50); do kill -0 "$tracer" 2>/dev/null || break; sleep 0.1; done
+wait_for 5 ended "$tracer"
 left=$(marked)
 if [ -n "$left" ]; then
   for pid in $left; do

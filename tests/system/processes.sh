@@ -1,15 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the system checks: ending the processes a check started. A check
-# adds the PID of each process it starts to the pids array; cleanup ends them
-# all, the last started first.
+# Sourced through session.sh (whose wait_for it uses): ending the processes a
+# script started. A script adds the PID of each process it starts to the pids
+# array; cleanup ends them all, the last started first.
 
 pids=()
 
-stop() {  # PID: end a process of ours, by force after 5 s
+stop() {  # PID: end a process of ours, by force after 5 s (succeeds, also under set -e)
   kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
+  wait_for 5 ended "$1" || kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
 }
 
 cleanup() {  # end every process in pids, newest first

@@ -36,7 +36,7 @@ app=${1:?usage: window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]
 wm=${2:?usage: window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]}
 bare=${3:-}
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/processes.sh"
+source "$here/session.sh"
 source "$here/desktop.sh"
 source "$here/pictures.sh"
 skip() { echo "$1: skipped"; exit 77; }
@@ -101,13 +101,7 @@ start_program() {
   app_pid=$!
   pids+=("$app_pid")
   window= extents=
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1)
-    [ -n "$window" ] && extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-    [ -n "$extents" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_for 20 --while "$app_pid" framed "$app_pid" && return 0
   echo "no framed window (window '$window', frame '$extents'); $(basename "$program") said: $(tail -3 "$work/app.log")"
   return 1
 }
@@ -120,9 +114,7 @@ client_height() {
 # SECONDS: waits for mervolt to end; sets status to its exit status, or to
 # "running".
 wait_end() {
-  local tenths=$(($1 * 10))
-  for _ in $(seq "$tenths"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$app_pid" 2>/dev/null; then
+  if ! wait_for "$1" ended "$app_pid"; then
     status=running
   else
     wait "$app_pid"
@@ -136,13 +128,12 @@ wait_end() {
 # active can come before the focus itself, mostly on a loaded machine.
 focus_window() {
   timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-  for _ in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] && { sleep 0.2; return 0; }
-    sleep 0.1
-  done
+  wait_for 5 focused && { sleep 0.2; return 0; }
   echo "$wm did not give the window the keyboard focus in 5 s (it is on $(xdotool getwindowfocus 2>&1))"
   return 1
 }
+
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ]; }
 
 # HOW: closes $window through the window manager; HOW is alt-f4 or
 # net-close.
@@ -217,7 +208,7 @@ close_case() {
     pids+=($!)
     # xev listens once it reports a property change it asked for.
     xprop -id "$window" -f _MERVOLT_CHECK 8s -set _MERVOLT_CHECK x
-    for _ in $(seq 100); do grep -q _MERVOLT_CHECK "$work/xev.log" && break; sleep 0.05; done
+    wait_for 5 grep -q _MERVOLT_CHECK "$work/xev.log"
   fi
   close_window "$how"
   [ "$when" = during ] && kill -CONT "$app_pid"
@@ -279,14 +270,11 @@ open_case() {
   # Drawn: the window's own picture is mostly the light grey of the
   # window, and the screen shows it; an opening effect may take a moment.
   local mean= differs=
-  for _ in $(seq 25); do
-    if [ "$session" = wayland ]; then
-      own_mean "$window" && ((own_mean > 50)) && break
-    else
-      screen_against_own "$window" && ((own_mean > 50 && differing <= 1)) && break
-    fi
-    sleep 0.2
-  done
+  if [ "$session" = wayland ]; then
+    wait_for 5 drawn "$window"
+  else
+    wait_for 5 both_drawn_and_shown
+  fi
   ((${own_mean:-0} > 50)) || verdict+=("its own picture is dark (mean brightness ${own_mean:-unknown} of 100): not drawn")
   [ "$session" = wayland ] || ((${differing:-100} <= 1)) ||
     verdict+=("the screen shows other contents than the window drew (${differing:-?} % of its pixels differ)")
@@ -300,6 +288,8 @@ open_case() {
   fi
   cleanup_app
 }
+
+both_drawn_and_shown() { shown_as_drawn "$window" && ((own_mean > 50)); }
 
 cleanup_app() {
   kill -CONT "$app_pid" 2>/dev/null

@@ -17,7 +17,7 @@ done
 
 work=$(mktemp -d)
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../system/processes.sh"
+source "$here/../system/session.sh"
 source "$here/../system/desktop.sh"
 trap 'cleanup; rm -rf "$work"' EXIT
 
