@@ -3,6 +3,8 @@
 // window flags can say: one file per platform.
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 namespace mervolt::main {
@@ -13,5 +15,15 @@ namespace mervolt::main {
 // neither resize nor maximise. Call it when the window is about to be shown
 // (its native window exists, not yet mapped); elsewhere a no-op.
 void OfferCloseAndMinimise(QWidget& window);
+
+// The window's outer rectangle as the window manager draws it, frame
+// included, in Qt's coordinates: what has to fit on the screen. Before the
+// window is shown, Qt's frame geometry.
+//   X11      Qt's frame geometry (the frame extents the window manager
+//            announces)
+//   Windows  the frame Windows draws (DWM's frame bounds, else the window
+//            rectangle): Qt's frame geometry leaves out the invisible resize
+//            border of Windows 10 and 11, which Wine does not have
+QRect DrawnFrameGeometry(const QWidget& window);
 
 }  // namespace mervolt::main

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mervolt/main/report_box.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace mervolt::main {
+
+ReportBox::ReportBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* owner)
+    : QMessageBox(icon, title, text, buttons, owner)
+{
+}
+
+bool ReportBox::event(QEvent* event)
+{
+    // Qt sizes the box to its text again on every layout request; once the
+    // text scrolls, the box keeps the size that fits.
+    if (event->type() == QEvent::LayoutRequest && scroller_)
+        return QDialog::event(event);
+    return QMessageBox::event(event);
+}
+
+void ReportBox::showEvent(QShowEvent* event)
+{
+    QMessageBox::showEvent(event);  // sizes the box to its text
+    fitOnScreen();
+}
+
+QMargins ReportBox::frameMargins() const
+{
+    const auto around = [](const QWidget& window) {
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (isVisible() && frameGeometry() != geometry())
+        return around(*this);
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        owner && owner->isVisible() && owner->frameGeometry() != owner->geometry())
+        return around(*owner);
+    // Room for a title bar and a border.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2;
+    return QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
+}
+
+void ReportBox::fitOnScreen()
+{
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QMargins frame = frameMargins();
+    const QRect area = where->availableGeometry().marginsRemoved(frame);
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !layout() || area.isEmpty())
+        return;
+
+    const int width = std::min(this->width(), area.width());
+    int height = this->height();
+    if (width < this->width()) {
+        label->setWordWrap(true);
+        layout()->activate();
+        if (layout()->hasHeightForWidth())
+            height = layout()->totalHeightForWidth(width);
+    }
+    if (height > area.height() && !scroller_) {
+        // The text into an area of its own that scrolls up and down; the
+        // label wraps at the area's width.
+        scroller_ = new QScrollArea(this);
+        scroller_->setObjectName(QStringLiteral("ReportTextScroller"));
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller_->setWidgetResizable(true);
+        scroller_->viewport()->setAutoFillBackground(false);
+        delete layout()->replaceWidget(label, scroller_, Qt::FindChildrenRecursively);
+        label->setWordWrap(true);
+        scroller_->setWidget(label);
+        scroller_->setFocusPolicy(Qt::StrongFocus);  // Tab into it, then scroll with the keys
+        scroller_->show();
+    }
+    if (scroller_)
+        height = std::min(height, area.height());
+    setFixedSize(width, height);
+
+    // Inside the area, the frame included, as near as can be to where Qt put it.
+    const auto along = [](int wanted, int size, int start, int length) {
+        return std::max(start, std::min(wanted, start + length - size));
+    };
+    const QPoint inner(along(geometry().x(), width, area.x(), area.width()),
+                       along(geometry().y(), height, area.y(), area.height()));
+    move(inner - QPoint(frame.left(), frame.top()));
+}
+
+}  // namespace mervolt::main
