@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the picture of the Windows build's window that the README shows:
 #
-#   docs/screenshot-windows.png   the window as it starts under Wine, at
-#                                 100 %, frame and caption drawn by Wine as
-#                                 Windows draws them
+#   docs/screenshot-windows.png        the window as it starts under Wine,
+#                                      at 100 %, frame and caption drawn by
+#                                      Wine as Windows draws them
+#   docs/screenshot-windows@150.png    the same at 150 % (PERCENT 150: Wine's
+#                                      LogPixels 144, on a screen as much
+#                                      larger)
 #
-#   tools/screenshot-windows.sh [BUILD_DIR]   (default: build-windows/, made
-#                                              by tools/test.sh windows)
+#   tools/screenshot-windows.sh [BUILD_DIR [PERCENT]]   (default: build-windows/,
+#                                      made by tools/test.sh windows; 100)
 #
 # mervolt.exe runs in Wine's virtual desktop (Wine then draws every frame
 # itself) on a private Xvfb display; the desktop is painted one flat colour
@@ -15,7 +18,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
+percent=${2:-100}
 exe=$(realpath "$build/app/mervolt.exe")
+# The screen grows with the scale, so that the window opens at its place;
+# Wine's taskbar at its foot is left out.
+width=$((1024 * percent / 100)) height=$((768 * percent / 100)) taskbar=$((48 * percent / 100))
+picture=docs/screenshot-windows.png
+((percent == 100)) || picture=docs/screenshot-windows@$percent.png
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' WINEARCH=win64
@@ -28,14 +37,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$work/display")
 
 wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d ${width}x${height} /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $((96 * percent / 100)) /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Colors' /v Background /d '255 0 255' /f >/dev/null 2>&1
 wineserver -w
 
@@ -45,8 +55,8 @@ program=$!
 sleep 6
 import -window root "$work/screen.png"
 # The window's frame: what is not the desktop's colour, less the taskbar.
-convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim +repage docs/screenshot-windows.png
-convert "$work/screen.png" -crop 1024x720+0+0 +repage -fuzz 1% -trim \
-  -format 'docs/screenshot-windows.png: %wx%h at %X%Y\n' info:
+convert "$work/screen.png" -crop "${width}x$((height - taskbar))+0+0" +repage -fuzz 1% -trim +repage "$picture"
+convert "$work/screen.png" -crop "${width}x$((height - taskbar))+0+0" +repage -fuzz 1% -trim \
+  -format "$picture: %wx%h at %X%Y\n" info:
 wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
 wait "$program" || true
