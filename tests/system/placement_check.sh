@@ -98,7 +98,7 @@ check() {
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key --window "$window" F1
     for _ in $(seq 100); do
-      about=$(xdotool search --onlyvisible --pid "$app_pid" --name '^About Mervolt$' 2>/dev/null | head -n1)
+      about=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^About Mervolt$' 2>/dev/null | head -n1)
       [ -n "$about" ] && break
       sleep 0.1
     done

@@ -274,9 +274,11 @@ TEST(AboutBoxOnScreen, IsWhollyOnTheScreenWithItsOkReachableAndScrollsWhereItsTe
         ScreenRun run;
         bool scrolls;
     };
+    // At twice the scale on 1024×768 and 1366×768 the window opens at 1.75,
+    // and the box's text is taller than the screen's 439 pixels there.
     const Case cases[] = {
-        {{"sxga", {0, 0, 1280, 1024}, nullptr}, false}, {{"xga-at-2", {0, 0, 1024, 768}, "2"}, false},
-        {{"wxga-at-2", {0, 0, 1366, 768}, "2"}, false}, {{"small-at-2", {0, 0, 800, 400}, "2"}, true},
+        {{"sxga", {0, 0, 1280, 1024}, nullptr}, false}, {{"fhd-at-2", {0, 0, 1920, 1080}, "2"}, false},
+        {{"xga-at-2", {0, 0, 1024, 768}, "2"}, true},   {{"wxga-at-2", {0, 0, 1366, 768}, "2"}, true},
         {{"tiny", {0, 0, 400, 300}, nullptr}, true},
     };
     QTemporaryDir folder(QStringLiteral("screens-XXXXXX"));
