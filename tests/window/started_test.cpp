@@ -203,8 +203,9 @@ TEST(WindowScale, TheFactorSetBeforeStartComesFromTheScreenTheScaleInForceAndThe
             },
             {QStringLiteral("mervolt")});
         ASSERT_EQ(factor.has_value(), c.factor.has_value());
-        if (factor)
+        if (factor) {
             EXPECT_DOUBLE_EQ(*factor, *c.factor);
+        }
     }
     // The -platform argument before the variable, as Qt takes them.
     const auto factor = ScaleFactorToFit(
