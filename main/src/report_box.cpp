@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,7 +25,14 @@ bool ReportBox::event(QEvent* event)
     // text scrolls, the box keeps the size that fits.
     if (event->type() == QEvent::LayoutRequest && scroller_)
         return QDialog::event(event);
-    return QMessageBox::event(event);
+    const bool handled = QMessageBox::event(event);
+    // Fitted again when Qt has sized it anew, and once the window manager
+    // has framed it (its frame can differ from the owner's).
+    const bool resized = event->type() == QEvent::LayoutRequest;
+    const bool framed = (event->type() == QEvent::Move || event->type() == QEvent::Resize) && frameMargins() != fitted_;
+    if (isVisible() && !fitting_ && (resized || framed))
+        fitOnScreen();
+    return handled;
 }
 
 void ReportBox::showEvent(QShowEvent* event)
@@ -56,7 +64,9 @@ void ReportBox::fitOnScreen()
     const QScreen* where = screen();
     if (!where)
         return;
+    const QScopedValueRollback<bool> busy(fitting_, true);
     const QMargins frame = frameMargins();
+    fitted_ = frame;
     const QRect area = where->availableGeometry().marginsRemoved(frame);
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !layout() || area.isEmpty())

@@ -35,6 +35,8 @@ private:
     void fitOnScreen();
 
     QPointer<QScrollArea> scroller_;
+    QMargins fitted_;  // the frame it was last fitted with
+    bool fitting_ = false;
 };
 
 }  // namespace mervolt::main
