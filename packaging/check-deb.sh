@@ -41,7 +41,8 @@ missing=$(ldd "$program" /usr/lib/*/qt6/plugins/platforms/libqxcb.so 2>&1 | grep
 
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version) ||
   { echo "FAIL: $program --version failed"; exit 1; }
-[ "$answer" = "mervolt $version" ] || { echo "FAIL: --version says '$answer', the package $version"; exit 1; }
+# A build for one release carries it after the program's version (~deb12).
+[ "$answer" = "mervolt ${version%%[~+]*}" ] || { echo "FAIL: --version says '$answer', the package $version"; exit 1; }
 echo "without a display: $answer"
 
 apt-get install -y -q --no-install-recommends xvfb xauth xdotool >/dev/null

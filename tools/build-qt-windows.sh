@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a static Qt for 64-bit Windows (MinGW-w64, POSIX threads) from
-# Debian's own qt6-base source, of the same version as this machine's Qt
-# tools (moc, rcc and uic come from the host). Only what Mervolt uses:
+# Debian's own qt6-base source package (the upstream tarball with Debian's
+# patches, its security fixes among them), of the same version as this
+# machine's Qt tools (moc, rcc and uic come from the host), with this
+# program's own patches in tools/qt-windows-patches/MAJOR.MINOR/. Only what Mervolt uses:
 # Core, Gui, Widgets, Test, the windows and offscreen platforms and the
 # Windows styles; every widget, image format and text format the window
 # never shows is switched off, which keeps mervolt.exe small and the build
@@ -15,7 +17,7 @@
 #   JOBS               parallel compile jobs (default: the number of cores)
 #
 # Needs g++-mingw-w64-x86-64-posix, cmake, ninja-build, qt6-base-dev and
-# curl or apt-get's deb-src (tools/deps.sh windows).
+# dpkg-dev (tools/deps.sh windows).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -30,14 +32,25 @@ fi
 cache=${MERVOLT_QT_CACHE:-/var/cache/mervolt}
 # Debian's version of the host's Qt, e.g. 6.4.2+dfsg-10: the source must match
 # the host tools exactly. (Debian 13 names the library package libqt6core6t64.)
-deb_version=$(dpkg-query -W -f='${db:Status-Abbrev} ${source:Version}\n' 'libqt6core6*' 2>/dev/null |
-  awk '$1 == "ii" { print $2; exit }')
-[[ -n $deb_version ]] || { echo "Qt's core library is not installed (qt6-base-dev)" >&2; exit 1; }
-qt_version=${deb_version%%+*}
+read -r source_package deb_version < <(dpkg-query -W \
+  -f='${db:Status-Abbrev} ${source:Package} ${source:Version}\n' 'libqt6core6*' 2>/dev/null |
+  awk '$1 == "ii" { print $2, $3; exit }') || true
+[[ -n ${deb_version:-} ]] || { echo "Qt's core library is not installed (qt6-base-dev)" >&2; exit 1; }
+qt_version=${deb_version#*:}
+qt_version=${qt_version%%+*}
 qt_version=${qt_version%%-*}
-upstream=${deb_version%-*}
-# Part of the cache key: a change to this script's configuration builds anew.
-config_id=$(sed -n '/^# -- configuration/,/^# -- end/p' "$0" | sha256sum | cut -c1-8)
+# This program's own changes to Qt's source, for this Qt's minor version.
+patch_dir=$repo/tools/qt-windows-patches/${qt_version%.*}
+[[ -d $patch_dir ]] || { echo "no $patch_dir for Qt $qt_version: make one (it may be empty)" >&2; exit 1; }
+patches=()
+for p in "$patch_dir"/*.patch; do [[ -f $p ]] && patches+=("$p"); done
+# The cache key: the source version, the configuration below and the patches;
+# a change to any of them builds anew.
+config_id=$({
+  echo "$deb_version"
+  sed -n '/^# -- configuration/,/^# -- end/p' "$0"
+  for p in "${patches[@]}"; do echo "${p##*/}"; cat "$p"; done
+} | sha256sum | cut -c1-8)
 prefix=$cache/qt-$qt_version-mingw64-$config_id
 
 if [[ -f $prefix/lib/cmake/Qt6/Qt6Config.cmake && -f $prefix/.complete ]]; then
@@ -48,41 +61,74 @@ fi
 
 start=$(date +%s)
 mkdir -p "$cache/src"
-tarball=$cache/src/qt6-base_$upstream.orig.tar.xz
-if [[ ! -f $tarball ]]; then
-  url=http://deb.debian.org/debian/pool/main/q/qt6-base/qt6-base_$upstream.orig.tar.xz
-  echo "fetching $url" >&2
-  curl -fsSL -o "$tarball.part" "$url"
-  mv "$tarball.part" "$tarball"
-fi
-src=$cache/src/qtbase-$qt_version
-if [[ ! -f $src/CMakeLists.txt ]]; then
-  rm -rf "$src" "$src.part" && mkdir "$src.part"
-  tar -xf "$tarball" -C "$src.part" --strip-components=1
-  mv "$src.part" "$src"
-fi
 
-# Qt 6.4 does not build with QToolBar switched off: the file that keeps its
-# removed functions includes qtoolbar.h unguarded (later Qt guards it).
-removed_api=$src/src/widgets/compat/removed_api.cpp
-if [[ -f $removed_api ]] && ! grep -q '^#if QT_CONFIG(toolbar)' "$removed_api"; then
-  sed -i -e 's|^#include "qtoolbar.h"$|#if QT_CONFIG(toolbar)\n#include "qtoolbar.h"|' \
-    -e 's|^#include "qmenubar.h"$|#endif // QT_CONFIG(toolbar)\n\n#include "qmenubar.h"|' "$removed_api"
-fi
+# Debian's source package, as apt fetches it: the Sources index comes signed
+# from the archive that this machine's own apt sources name (each of their
+# deb entries for this release, made a deb-src entry in a private apt state,
+# so the machine's own apt configuration and lists stay as they are), and the
+# files are checked against it.
+fetch_source() {
+  local state=$cache/src/apt codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  [[ -n $codename ]] || { echo "no VERSION_CODENAME in /etc/os-release" >&2; return 1; }
+  rm -rf "$state" && mkdir -p "$state/sources.list.d" "$state/lists/partial" "$state/cache"
+  : >"$state/sources.list"
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $f ]] || continue
+    # deb822: each paragraph of this release's suites that has "deb", as deb-src.
+    awk -v rel="$codename" '
+      function flush() {
+        if (para != "" && isdeb && ours) { print para; print "" }
+        para = ""; isdeb = 0; ours = 0
+      }
+      /^[ \t]*$/ { flush(); next }
+      /^#/ { next }
+      /^Types:/ { for (i = 2; i <= NF; i++) if ($i == "deb") isdeb = 1; para = para "Types: deb-src\n"; next }
+      /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == rel || index($i, rel "-") == 1) ours = 1 }
+      { para = para $0 "\n" }
+      END { flush() }' "$f" >"$state/sources.list.d/${f##*/}"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $f ]] || continue
+    # One-line form: "deb [options] URI SUITE COMPONENTS..." of this release.
+    awk -v rel="$codename" '
+      $1 == "deb" {
+        s = ($2 ~ /^\[/) ? 4 : 3
+        while ($2 ~ /^\[/ && $(s - 1) !~ /\]$/ && s <= NF) s++
+        if ($s == rel || index($s, rel "-") == 1) { $1 = "deb-src"; print }
+      }' "$f" >>"$state/sources.list"
+  done
+  grep -rqsE '^(Types: deb-src|deb-src )' "$state/sources.list" "$state/sources.list.d" ||
+    { echo "this machine's apt sources name no archive for $codename" >&2; return 1; }
+  local apt=(apt-get -q -o Dir::Etc::SourceList="$state/sources.list"
+    -o Dir::Etc::SourceParts="$state/sources.list.d" -o Dir::State::Lists="$state/lists"
+    -o Dir::Cache="$state/cache" -o APT::Sandbox::User=root)
+  "${apt[@]}" update >"$state/update.log" 2>&1 || { cat "$state/update.log" >&2; return 1; }
+  (cd "$cache/src" && "${apt[@]}" source --download-only "$source_package=$deb_version") >&2 || {
+    echo "$source_package $deb_version is not in the archive's sources (is the host's Qt up to date?)" >&2
+    return 1
+  }
+  rm -rf "$state"
+}
 
-# Its Windows Vista style, the native look, includes the input dialog and
-# draws tool bars unguarded; guarded here like the rest of that file. (Qt 6.4
-# keeps it in windowsvista/, Qt 6.8 in modernwindows/.)
-for vista in "$src"/src/plugins/styles/{windowsvista,modernwindows}; do
-  if [[ -f $vista/qwindowsvistastyle_p_p.h ]] && ! grep -q '^#if QT_CONFIG(inputdialog)' "$vista/qwindowsvistastyle_p_p.h"; then
-    sed -i 's|^#include <qinputdialog.h>$|#if QT_CONFIG(inputdialog)\n#include <qinputdialog.h>\n#endif|' \
-      "$vista/qwindowsvistastyle_p_p.h"
-    sed -i '/^    case CE_ToolBar:$/,/^#if QT_CONFIG(dockwidget)$/ {
-        s|^    case CE_ToolBar:$|#if QT_CONFIG(toolbar)\n    case CE_ToolBar:|
-        s|^#if QT_CONFIG(dockwidget)$|#endif // QT_CONFIG(toolbar)\n#if QT_CONFIG(dockwidget)|
-      }' "$vista/qwindowsvistastyle.cpp"
-  fi
-done
+dsc=$cache/src/${source_package}_${deb_version#*:}.dsc
+[[ -f $dsc ]] || fetch_source
+src=$cache/src/qtbase-$deb_version-$config_id
+if [[ ! -f $src/.patched ]]; then
+  rm -rf "$src"
+  # The orig tarball with Debian's patches applied (debian/patches, quilt).
+  dpkg-source -x "$dsc" "$src" >&2
+  # Then this program's own changes, in order. Each must fit exactly: one that
+  # no longer applies to this source stops the build here.
+  for p in "${patches[@]}"; do
+    if ! patch -d "$src" -p1 -N -F0 -s --no-backup-if-mismatch <"$p" >&2; then
+      echo "Qt patch ${p#"$repo"/} does not apply to $source_package $deb_version: update or remove it" >&2
+      exit 1
+    fi
+  done
+  touch "$src/.patched"
+fi
 
 build=$cache/build-qt-$qt_version-mingw64-$config_id
 jobs=${JOBS:-$(nproc)}

@@ -5,6 +5,7 @@
 #   - the zip holds the program, Qt's translations, the licence and the
 #     read-me; the program is a 64-bit GUI program that needs no DLL beyond
 #     Windows' own and answers --version;
+#   - the installer's last page offers "Run Mervolt" (its NSIS script);
 #   - the installer installs silently (/S) into Program Files with a
 #     Start-menu link and an entry in the installed programs; the program
 #     starts from that link and ends with status 0 when Windows closes it;
@@ -40,6 +41,18 @@ echo "mervolt.exe: $(stat -c %s "$exe") bytes, needs only: $(echo $dlls)"
 answer=$("$wine_run" "$exe" --version)
 [[ $answer == "mervolt $version" ]] || fail "--version answered '$answer'"
 wineserver -w
+
+echo "-- the installer's script: its last page offers to start the program"
+script=$(find "$build/_CPack_Packages" -path '*/NSIS/project.nsi' -print -quit)
+[[ -n $script ]] || fail "cpack left no NSIS script (project.nsi)"
+# NSIS labels the box with its own words and the installer's name: "&Run Mervolt".
+grep -qxF '!define MUI_FINISHPAGE_RUN "$INSTDIR\.\mervolt.exe"' "$script" ||
+  fail "the finish page offers no start of mervolt.exe: $(grep -n FINISHPAGE "$script" || echo none)"
+grep -qF 'MUI_FINISHPAGE_RUN_TEXT' "$script" && fail "the finish page's box is not NSIS's own \"Run Mervolt\""
+grep -qx '  Name "Mervolt"' "$script" || fail "the installer is not called Mervolt: $(grep -n '^ *Name ' "$script")"
+finish=$(grep -n 'MUI_FINISHPAGE_RUN ' "$script" | cut -d: -f1)
+page=$(grep -n 'insertmacro MUI_PAGE_FINISH' "$script" | cut -d: -f1)
+[[ -n $page && $finish -lt $page ]] || fail "MUI_FINISHPAGE_RUN is not defined before the finish page"
 
 echo "-- the installer, silently"
 installer=$build/$name.exe

@@ -44,11 +44,14 @@ test_packages=(
   dbus-x11
   x11-utils
   metacity openbox xfwm4 wmctrl
+  faketime strip-nondeterminism diffoscope-minimal locales
+  mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland
+  imagemagick python3-gi gir1.2-glib-2.0 libglib2.0-bin gsettings-desktop-schemas
 )
 windows_packages=(
   g++-mingw-w64-x86-64-posix
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  curl xz-utils ca-certificates
+  dpkg-dev patch xz-utils ca-certificates
   wine wine64
   nsis
   googletest
@@ -56,6 +59,7 @@ windows_packages=(
   xvfb xauth xdotool imagemagick x11-utils
   unzip
   locales
+  strip-nondeterminism
 )
 screenshot_packages=(
   xvfb xauth icewm imagemagick x11-utils xdotool

@@ -6,11 +6,14 @@
 # HEAD goes to /src, COMMAND runs there as root with bash, and the root is
 # taken down again whatever happens. Run as root.
 #
-#   tools/fresh-root.sh [--suite SUITE] [--in FILE]... [--out DIR] [--keep] COMMAND
+#   tools/fresh-root.sh [--suite SUITE] [--in FILE]... [--out DIR] [--bind DIR]... [--keep] COMMAND
 #
 #   --suite SUITE   the release to make (default trixie, Debian 13)
 #   --in FILE       copied into /in/ of the root before COMMAND runs
 #   --out DIR       what COMMAND leaves in /out of the root is copied to DIR
+#   --bind DIR      this machine's folder DIR (made if missing) is the root's
+#                   DIR too, read and written in place: a cache that outlives
+#                   the root, such as the Qt for Windows (/var/cache/mervolt)
 #   --keep          keep the root afterwards (its mounts are taken down)
 #
 # MERVOLT_ROOT_CACHE=DIR keeps the bare root as DIR/SUITE.tar and starts the
@@ -23,19 +26,20 @@
 # the root is left in place and nothing is deleted through the mount.
 set -euo pipefail
 
-suite=trixie keep=0 out="" ins=()
+suite=trixie keep=0 out="" ins=() binds=()
 while (($#)); do
   case "$1" in
     --suite) suite=$2; shift 2 ;;
     --in) ins+=("$(realpath "$2")"); shift 2 ;;
     --out) out=$2; shift 2 ;;
+    --bind) mkdir -p "$2" && binds+=("$(realpath "$2")"); shift 2 ;;
     --keep) keep=1; shift ;;
     --) shift; break ;;
-    -*) sed -n '9,14p' "$0" >&2; exit 2 ;;
+    -*) sed -n '9,17p' "$0" >&2; exit 2 ;;
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { sed -n '9,14p' "$0" >&2; exit 2; }
+[ $# -eq 1 ] || { sed -n '9,17p' "$0" >&2; exit 2; }
 command=$1
 [ "$(id -u)" = 0 ] || { echo "fresh-root.sh: run as root" >&2; exit 2; }
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,10 +54,10 @@ done
 if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
   mirror=$(awk '$1=="deb" && $2 !~ /^\[/ && $2 !~ /security/ {print $2; exit}' /etc/apt/sources.list)
 fi
-mirror=${mirror:-http://deb.debian.org/debian}
+[ -n "$mirror" ] || { echo "fresh-root.sh: this machine's apt sources name no Debian archive" >&2; exit 1; }
 
 if ! command -v debootstrap >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends debootstrap >/dev/null
 fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/mervolt-root.XXXXXX")
@@ -126,6 +130,9 @@ if ((${#ins[@]})); then
 fi
 for d in proc sys dev dev/pts; do
   mount --bind "/$d" "$root/$d"
+done
+for d in "${binds[@]}"; do
+  mkdir -p "$root$d" && mount --bind "$d" "$root$d"
 done
 
 echo "== $suite root: $command"

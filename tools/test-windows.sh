@@ -6,9 +6,13 @@
 #   3. every test under Wine on Qt's offscreen platform (ctest)
 #   4. the window tests again on the windows platform, on Xvfb, then the
 #      window at 125 %, 150 %, 175 % and 200 % (Wine's LogPixels), and --help
-#   5. the German regional settings (LC_ALL=de_DE.UTF-8 under Wine)
-#   6. 100,000 random cases of the number engine, Windows against this machine
-#   7. the zip and the NSIS installer; the installer installed silently,
+#   5. what a screen reader reads: our UI Automation client against the
+#      running mervolt.exe (tests/windows/uia); a step that Wine's
+#      UI Automation cannot do is reported as not available, with the call
+#      that failed, and does not fail the run
+#   6. the German regional settings (LC_ALL=de_DE.UTF-8 under Wine)
+#   7. 100,000 random cases of the number engine, Windows against this machine
+#   8. the zip and the NSIS installer; the installer installed silently,
 #      the program started from its Start-menu link, and uninstalled silently
 #      with nothing left behind
 # Needs the packages of tools/deps.sh windows and test (the native cases come
@@ -98,6 +102,25 @@ step "--help names the files beside the program"
 help=$(tools/wine-run.sh "$build/app/mervolt.exe" --help)
 grep -q 'README.txt beside mervolt.exe' <<<"$help" && ! grep -q 'mervolt(1)' <<<"$help" ||
   { echo "mervolt.exe --help says: $help"; exit 1; }
+
+step "what a screen reader reads: UI Automation ($(wine --version))"
+uia=$build/tests/windows/uia
+if [[ -x $uia/uia_client.exe ]]; then
+  # From Qt 6.8 on the window says each result in a UIA notification.
+  qt_version=$(sed -n 's/^set(PACKAGE_VERSION "\([0-9.]*\)")$/\1/p' "$qt"/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake)
+  notification=()
+  if printf '6.8\n%s\n' "$qt_version" | sort -V -C; then notification=(--notification); fi
+  status=0
+  tools/wine-run.sh "$uia/uia_client.exe" "${notification[@]}" "$repo/$build/app/mervolt.exe" || status=$?
+  case $status in
+    0) ;;
+    2) echo "== windows: UI Automation: the steps marked N/A above are not available under $(wine --version)" ;;
+    *) exit "$status" ;;
+  esac
+else
+  echo "N/A   UI Automation client: not built: $(cat "$uia/uia_client.unavailable" 2>/dev/null || echo 'unknown reason')"
+fi
+wineserver -w
 
 step "the German regional settings"
 if ! locale -a | grep -qix 'de_DE.utf8'; then localedef -i de_DE -c -f UTF-8 de_DE.UTF-8; fi

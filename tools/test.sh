@@ -20,7 +20,8 @@
 #           a second fresh Debian 13 root
 #   ci      what CI runs (.ci/run): all on this machine, the package built here
 #           installed on a fresh root of this machine's release, windows, and
-#           debian13
+#           debian13 (debian13 windows, the Windows step in the Debian 13
+#           root, is not in CI yet: there mervolt.exe finds no platform plugin)
 #
 # During development, a label picks a part of one build's tests:
 #   ctest --test-dir build-test -L calc      (the number engine, seconds)
@@ -94,13 +95,23 @@ package_here() {
     'bash packaging/check-deb.sh /in/mervolt_*.deb'
 }
 
+# debian13 [windows]: with "windows", the Windows step too, in the first root
+# after fast; its Qt for Windows is cached outside the root (the folder
+# MERVOLT_QT_CACHE, /var/cache/mervolt by default, is the root's too), so
+# that the next run reuses it.
 debian13() {
-  echo "== Debian 13 in a fresh root: the optimised build, every test, the package checks"
-  local roots started=$SECONDS
+  local with_windows=${1:-} roots started=$SECONDS command binds=()
+  command='bash tools/test.sh fast && mkdir -p /out && cp build-test/packaging/lintian/mervolt_*.deb /out/'
+  if [ "$with_windows" = windows ]; then
+    echo "== Debian 13 in a fresh root: the optimised build, every test, the package checks, the Windows step"
+    command+=' && bash tools/test.sh windows'
+    binds=(--bind "${MERVOLT_QT_CACHE:-/var/cache/mervolt}")
+  else
+    echo "== Debian 13 in a fresh root: the optimised build, every test, the package checks"
+  fi
   roots=$(mktemp -d "${TMPDIR:-/var/tmp}/mervolt-roots.XXXXXX")
   # One debootstrap serves both roots.
-  MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite trixie --out "$roots/out" \
-    'bash tools/test.sh fast && mkdir -p /out && cp build-test/packaging/lintian/mervolt_*.deb /out/' ||
+  MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite trixie --out "$roots/out" "${binds[@]}" "$command" ||
     { rm -rf "$roots"; return 1; }
   echo "== the package built on Debian 13, installed on a fresh Debian 13 root"
   MERVOLT_ROOT_CACHE=$roots bash tools/fresh-root.sh --suite trixie --in "$(built_package "$roots/out")" \
@@ -108,6 +119,16 @@ debian13() {
     { rm -rf "$roots"; return 1; }
   rm -rf "$roots"
   echo "== Debian 13 step: $((SECONDS - started)) s"
+}
+
+# The package built again in another folder, a day later, under another
+# umask, locale and time zone, compared byte for byte with the one packed
+# from fast's build (packaging/check-reproducible.sh).
+reproducible() {
+  echo "== reproducible: the Debian package built twice, the same bytes"
+  local started=$SECONDS
+  bash packaging/check-reproducible.sh build-test build-repro
+  echo "== reproducibility check: $((SECONDS - started)) s"
 }
 
 windows() {
@@ -125,6 +146,7 @@ ci() {
   fuzz
   cross
   package_here
+  reproducible
   windows
   debian13
   echo "== CI: $((SECONDS - started)) s"

@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -69,9 +67,9 @@ QWidget* makeControl(const ControlSpec& row, QWidget* parent)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // The same built-in style the real window uses.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
+    // The same style the real window uses (Linux: the built-in "Windows";
+    // Windows: the native one).
+    mervolt::main::UseLayoutStyle();
 
     QWidget window(nullptr, mervolt::main::TFRMzarkfeld::kWindowFlags);
     window.setWindowTitle(QStringLiteral("Mervolt"));

@@ -2,6 +2,9 @@
 #include "mervolt/calc/calculators.h"
 
 #include <array>
+#include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "mervolt/calc/extended.h"
 #include "mervolt/calc/numtext.h"
@@ -17,22 +20,39 @@ Extended nearest(std::int64_t numerator, std::int64_t denominator) { return ext(
 
 std::string write(Extended value, char separator) { return FloatToStr(value, separator); }
 
+// Runs steps and returns the failure they threw, caught as one of Kinds;
+// nothing when they ran to their end. Any other exception goes on. (No kind
+// of failure derives from another, so the order of the catches is of no
+// account.)
+template <typename Kind, typename... Others, typename Steps> std::optional<Failure> CaughtAs(Steps& steps)
+{
+    try {
+        if constexpr (sizeof...(Others) == 0) {
+            steps();
+            return std::nullopt;
+        } else {
+            return CaughtAs<Others...>(steps);
+        }
+    } catch (const Kind& failure) {
+        return failure;
+    }
+}
+
+// The same for every kind a Failure holds, so that a new kind is caught as
+// soon as it is one of them.
+template <typename... Kinds, typename Steps>
+std::optional<Failure> CaughtAsOneOf(std::type_identity<std::variant<Kinds...>>, Steps& steps)
+{
+    return CaughtAs<Kinds...>(steps);
+}
+
 // Runs the steps of a calculation, which fill in its result as they go; the
 // failure that ends them is kept beside what they filled in by then.
 template <typename Result, typename Steps> Result Calculated(Steps steps)
 {
     Result result;
-    try {
-        steps(result);
-    } catch (const EConvertError& failure) {
-        result.failure = failure;
-    } catch (const EZeroDivide& failure) {
-        result.failure = failure;
-    } catch (const EInvalidOp& failure) {
-        result.failure = failure;
-    } catch (const EOverflow& failure) {
-        result.failure = failure;
-    }
+    auto run = [&] { steps(result); };
+    result.failure = CaughtAsOneOf(std::type_identity<Failure>(), run);
     return result;
 }
 

@@ -70,6 +70,11 @@ Extended StrToFloat(std::string_view text, char separator)
     NumberText number;
     if (!parseNumberText(text, separator, number))
         throw EConvertError::malformedNumber(text);
+    // A text whose value lies beyond the extended range reads as no number
+    // at all: the user is shown the text, quoted, as for any other text that
+    // does not read ("1e4933" in numtext.h), never an overflow. The value is
+    // built with the arithmetic, which reports going beyond the range as an
+    // overflow wherever it happens; here that becomes what reading reports.
     try {
         return valueOf(number);
     } catch (const EOverflow&) {

@@ -39,6 +39,20 @@ qsizetype CharactersIn(QStringView text)
     return count;
 }
 
+// A text put in whole (a paste, a drop) is one line: the line break it ends
+// with, as a text copied from a terminal or a list does, is dropped; one with
+// a line break within is refused. The field holds no line break of its own,
+// so any line break in it comes with what was put in, which ends at the
+// cursor.
+bool TakeOneLine(QString& input, int& pos)
+{
+    const QStringView head = QStringView(input).left(pos);
+    const int lineBreak = head.endsWith(u"\r\n") ? 2 : head.endsWith(u'\n') ? 1 : 0;
+    input.remove(pos - lineBreak, lineBreak);
+    pos -= lineBreak;
+    return !input.contains(u'\n') && !input.contains(u'\r');
+}
+
 }  // namespace
 
 // Holds what the user puts in to the typing limit. Every change of a line
@@ -50,8 +64,14 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
+        if (!edit_->userEditing_)
+            return Acceptable;
+        if (!edit_->typing_ && !TakeOneLine(input, pos)) {
+            edit_->refused_ = true;
+            return Invalid;
+        }
         const int limit = edit_->typingLimit_;
-        if (!edit_->userEditing_ || limit < 0 || CharactersIn(input) <= limit)
+        if (limit < 0 || CharactersIn(input) <= limit)
             return Acceptable;
         // The change replaced some stretch of the old text by the characters
         // before the cursor: old = head + removed + tail, new = head + inserted + tail.
@@ -190,7 +210,13 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* event)
         refuseInput();
 }
 
-QString LineEdit::limitHintFor(int limit) { return QStringLiteral("This field takes up to %1 characters.").arg(limit); }
+QString LineEdit::limitHintFor(int limit)
+{
+    // Without a limit, only a text of more than one line is refused.
+    if (limit < 0)
+        return QStringLiteral("This field takes one line of text.");
+    return QStringLiteral("This field takes up to %1 characters.").arg(limit);
+}
 
 void LineEdit::refuseInput()
 {
@@ -306,6 +332,17 @@ bool Edit::event(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::Resize)
         updateToolTip();
     QPointer<Edit> self(this);
+    // A middle click is a click into the field as well; the selection it
+    // pastes goes into the field as the click leaves it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<const QMouseEvent*>(event);
+        if (release->button() == Qt::MiddleButton && std::exchange(middlePressed_, false) &&
+            rect().contains(release->position().toPoint())) {
+            Q_EMIT clicked();
+            if (!self)
+                return true;
+        }
+    }
     const bool handled = LineEdit::event(event);
     if (self && clickPending_) {
         clickPending_ = false;
@@ -333,6 +370,7 @@ void Edit::showCopyMenu(QPoint at)
 void Edit::mousePressEvent(QMouseEvent* event)
 {
     leftPressed_ = event->button() == Qt::LeftButton;
+    middlePressed_ = event->button() == Qt::MiddleButton;
     LineEdit::mousePressEvent(event);
 }
 
@@ -340,10 +378,12 @@ void Edit::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click: its click was counted already.
     // A double click that arrives without a click before it counts once.
+    // Each middle click pastes, and each starts afresh.
     if (event->button() == Qt::LeftButton) {
         const auto interval = static_cast<quint64>(QApplication::doubleClickInterval());
         leftPressed_ = !lastClickAt_ || event->timestamp() - *lastClickAt_ > interval;
     }
+    middlePressed_ = event->button() == Qt::MiddleButton;
     LineEdit::mouseDoubleClickEvent(event);
 }
 
@@ -363,6 +403,7 @@ void Edit::focusOutEvent(QFocusEvent* event)
 {
     LineEdit::focusOutEvent(event);
     leftPressed_ = false;
+    middlePressed_ = false;
     // The window losing activation (to another program, to a report box) and
     // a popup opening (a menu, a list) leave the focus where it was.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's handlers, the values they share, and the window's outer
-// measures and closing, which the closing animation works with. Building the
-// window: window_building.cpp; running a handler: handler_dispatch.cpp.
+// The window's handlers and what they write, and the window's outer measures
+// and closing, which the closing animation works with. Building the window:
+// window_building.cpp; running a handler: handler_dispatch.cpp.
+//
+// A handler reads its fields, hands their texts to its calculator, writes
+// each text the calculator gave (writeResult) and returns the failure that
+// ended the calculation, if one did; the dispatch reports it.
 #include "mervolt/main/frmzarkfeld.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "mervolt/calc/calculators.h"
 #include "mervolt/calc/closing.h"
 #include "mervolt/calc/failures.h"
+#include "mervolt/main/accessibility.h"
 #include "mervolt/main/decimal_separator.h"
 #include "mervolt/main/looks.h"
 #include "mervolt/main/pairs.h"
@@ -22,9 +29,6 @@
 namespace mervolt::main {
 
 TFRMzarkfeld* FRMzarkfeld = nullptr;
-double vcore = 0;
-double powerfactor = 0;
-std::int32_t ticks = 0;
 
 const QString TFRMzarkfeld::kTitle = QStringLiteral("Mervolt");
 
@@ -47,18 +51,18 @@ std::string TextOf(const QComboBox* box) { return box->currentText().toStdString
 
 // ---- Memory clock converter ---------------------------------------------------------
 
-void TFRMzarkfeld::BTNumrechnenClick(QObject*)
+std::optional<calc::Failure> TFRMzarkfeld::BTNumrechnenClick(QObject*)
 {
     const calc::MemoryClockResult result =
         calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator());
     writeResult(EDITnsmhz, result.clock);
     writeResult(EDITmhz1, result.effective);
-    fail(result.failure);
+    return result.failure;
 }
 
 // ---- Processor clock, bus clocks and power --------------------------------------------
 
-void TFRMzarkfeld::BTNrechnenClick(QObject*)
+std::optional<calc::Failure> TFRMzarkfeld::BTNrechnenClick(QObject*)
 {
     const std::string multiplier = TextOf(EDITmulti);
     const std::string fsb = TextOf(COBfsb);
@@ -77,22 +81,27 @@ void TFRMzarkfeld::BTNrechnenClick(QObject*)
     if (result.coreVoltage)
         vcore = *result.coreVoltage;
     writeResult(EDITabwaerme, result.power);
-    fail(result.failure);
+    return result.failure;
 }
 
 // ---- Processor type presets -----------------------------------------------------------
 
 // A type picked from the list applies its preset; the list closed without a
 // pick (Escape, a click outside) changes nothing.
-void TFRMzarkfeld::COBcputypCloseUp(QObject*)
+std::optional<calc::Failure> TFRMzarkfeld::COBcputypCloseUp(QObject*)
 {
     if (COBcputyp->closedWithPick())
         applyCpuPreset();
+    return std::nullopt;
 }
 
 // A type made current without the list (arrow keys, the wheel, type-ahead)
 // applies its preset as a pick does.
-void TFRMzarkfeld::COBcputypSelect(QObject*) { applyCpuPreset(); }
+std::optional<calc::Failure> TFRMzarkfeld::COBcputypSelect(QObject*)
+{
+    applyCpuPreset();
+    return std::nullopt;
+}
 
 void TFRMzarkfeld::applyCpuPreset()
 {
@@ -122,64 +131,111 @@ void TFRMzarkfeld::activatePair(const PairField& pair)
 
 // Leaving a field converts its text into the partner; an empty one changes
 // nothing.
-void TFRMzarkfeld::convertPair(const PairField& pair)
+std::optional<calc::Failure> TFRMzarkfeld::convertPair(const PairField& pair)
 {
     const calc::PairResult result = calc::ConvertPair(pair.conversion, TextOf(this->*pair.field), DecimalSeparator());
     writeResult(this->*pair.partner, result.partner);
-    fail(result.failure);
+    return result.failure;
 }
 
-void TFRMzarkfeld::EDITcfmClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITcfm)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITcfmClick(QObject*)
+{
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITcfm));
+    return std::nullopt;
+}
 
-void TFRMzarkfeld::EDITmmmhClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITmmmh)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITmmmhClick(QObject*)
+{
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITmmmh));
+    return std::nullopt;
+}
 
-void TFRMzarkfeld::EDITmhzClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITmhz)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITmhzClick(QObject*)
+{
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITmhz));
+    return std::nullopt;
+}
 
-void TFRMzarkfeld::EDITratingClick(QObject*) { activatePair(PairFieldOf(&TFRMzarkfeld::EDITrating)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITratingClick(QObject*)
+{
+    activatePair(PairFieldOf(&TFRMzarkfeld::EDITrating));
+    return std::nullopt;
+}
 
-void TFRMzarkfeld::EDITcfmExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITcfm)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITcfmExit(QObject*)
+{
+    return convertPair(PairFieldOf(&TFRMzarkfeld::EDITcfm));
+}
 
-void TFRMzarkfeld::EDITmmmhExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITmmmh)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITmmmhExit(QObject*)
+{
+    return convertPair(PairFieldOf(&TFRMzarkfeld::EDITmmmh));
+}
 
-void TFRMzarkfeld::EDITmhzExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITmhz)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITmhzExit(QObject*)
+{
+    return convertPair(PairFieldOf(&TFRMzarkfeld::EDITmhz));
+}
 
-void TFRMzarkfeld::EDITratingExit(QObject*) { convertPair(PairFieldOf(&TFRMzarkfeld::EDITrating)); }
+std::optional<calc::Failure> TFRMzarkfeld::EDITratingExit(QObject*)
+{
+    return convertPair(PairFieldOf(&TFRMzarkfeld::EDITrating));
+}
 
 // ---- Title blinker and closing ----------------------------------------------------------
-// These act on the window through FRMzarkfeld.
 
-void TFRMzarkfeld::Timer1Timer(QObject*)
+std::optional<calc::Failure> TFRMzarkfeld::Timer1Timer(QObject*)
 {
-    FRMzarkfeld->setWindowTitle(FRMzarkfeld->windowTitle() != kTitle ? kTitle : kShiftedTitle);
+    setWindowTitle(windowTitle() != kTitle ? kTitle : kShiftedTitle);
+    return std::nullopt;
 }
 
-void TFRMzarkfeld::BTNhaltClick(QObject*)
+std::optional<calc::Failure> TFRMzarkfeld::BTNhaltClick(QObject*)
 {
     placing_ = false;  // the animation moves the window from here on
     ticks = 0;
-    FRMzarkfeld->setEnabled(false);
-    FRMzarkfeld->Timer1->stop();
-    FRMzarkfeld->setWindowTitle(kFarewell);
-    if (!EnableTimer(*FRMzarkfeld->Timer2))
-        fail(calc::EOutOfResources());
+    setEnabled(false);
+    Timer1->stop();
+    setWindowTitle(kFarewell);
+    if (!EnableTimer(*Timer2, timerStarter))
+        return calc::EOutOfResources();
+    return std::nullopt;
 }
 
 // One step of the closing animation: squash the window while it is taller
 // than the height limit, narrow it once it is lower, and let it slide down
 // once it is narrower than the width limit; each test reads the window's
 // real outer measures afresh. The steps grow with the square of the count.
-void TFRMzarkfeld::Timer2Timer(QObject*)
+std::optional<calc::Failure> TFRMzarkfeld::Timer2Timer(QObject*)
 {
-    TFRMzarkfeld& form = *FRMzarkfeld;
     const calc::ClosingSteps step = calc::ClosingStepsAt(++ticks);  // never past the last step
-    if (form.outerHeight() > kHeightLimit)
-        form.setOuterHeight(form.outerHeight() - step.height);
-    if (form.outerHeight() < kHeightLimit)
-        form.setOuterWidth(form.outerWidth() - step.width);
-    if (form.outerWidth() < kWidthLimit)
-        form.setOuterTop(form.outerTop() + step.height);
+    if (outerHeight() > kHeightLimit)
+        setOuterHeight(outerHeight() - step.height);
+    if (outerHeight() < kHeightLimit)
+        setOuterWidth(outerWidth() - step.width);
+    if (outerWidth() < kWidthLimit)
+        setOuterTop(outerTop() + step.height);
     if (ticks == kLastStep)
-        form.endProgram();
+        endProgram();  // the window is gone: nothing of it may be touched after this
+    return std::nullopt;
+}
+
+// ---- What a handler writes ------------------------------------------------------
+
+// Writes a calculator's text into its field, where there is one.
+void TFRMzarkfeld::writeResult(QLineEdit* field, const calc::Text& text)
+{
+    if (text)
+        writeResult(field, QString::fromStdString(*text));
+}
+
+// Notes the text for the running calculation's announcement, if the field's
+// row gives it words (handler_dispatch.cpp announces them once it returns).
+void TFRMzarkfeld::writeResult(QLineEdit* field, const QString& text)
+{
+    if (const auto announced = announced_.find(field); results_ && announced != announced_.end())
+        results_->writing(*field, announced->second);
+    field->setText(text);
 }
 
 // ---- Outer measures -------------------------------------------------------------

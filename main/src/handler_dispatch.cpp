@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the window runs its handlers: what a handler writes is noted for the
-// screen reader's announcement, and the failure a handler ends with becomes
-// the error report once the handler has returned.
+// screen reader's announcement, and the failure a handler returns becomes the
+// error report.
 #include "mervolt/main/frmzarkfeld.h"
 
 #include <QApplication>
@@ -110,19 +110,18 @@ bool TFRMzarkfeld::run(Handler handler, QObject* sender)
 {
     const QPointer<TFRMzarkfeld> window(this);
     CalculationAnnouncement results(*this);
-    failure_.reset();
+    std::optional<calc::Failure> failure;
     {
         const NotingWrites noting(*this, results_, results);
-        (this->*handler)(sender);
+        failure = (this->*handler)(sender);
     }
     // The end of the closing animation deletes the window; it fails never.
-    if (!window || !failure_) {
+    if (!window || !failure) {
         results.announce();
         return true;
     }
-    const calc::Failure failure = *std::exchange(failure_, std::nullopt);
     // A disabled window would disable the box it owns.
-    ShowErrorReport(isEnabled() ? this : nullptr, calc::MessageOf(failure));
+    ShowErrorReport(isEnabled() ? this : nullptr, calc::MessageOf(*failure));
     return false;
 }
 
@@ -134,28 +133,6 @@ void TFRMzarkfeld::runExit(Handler handler, QObject* sender, Qt::FocusReason rea
             spentPress_ = new SpentPress(this);
         spentPress_->spend(focus);
     }
-}
-
-void TFRMzarkfeld::fail(const std::optional<calc::Failure>& failure)
-{
-    if (failure && !failure_)
-        failure_ = failure;
-}
-
-// ---- What a handler writes ------------------------------------------------------
-
-// Writes a calculator's text into its field, where there is one.
-void TFRMzarkfeld::writeResult(QLineEdit* field, const calc::Text& text)
-{
-    if (text)
-        writeResult(field, QString::fromStdString(*text));
-}
-
-void TFRMzarkfeld::writeResult(QLineEdit* field, const QString& text)
-{
-    if (const auto announced = announced_.find(field); results_ && announced != announced_.end())
-        results_->writing(*field, announced->second);
-    field->setText(text);
 }
 
 }  // namespace mervolt::main

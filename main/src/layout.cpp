@@ -6,24 +6,12 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <type_traits>
 
 #include "mervolt/main/frmzarkfeld.h"
 
 namespace mervolt::main {
 
 namespace {
-
-// Fills the TFRMzarkfeld member that names a control.
-template <auto Member, typename Object> void Bind(TFRMzarkfeld& form, Object* object)
-{
-    using Pointer = std::remove_reference_t<decltype(form.*Member)>;
-    form.*Member = static_cast<Pointer>(object);
-}
-
-template <auto Member> void BindControl(TFRMzarkfeld& form, QWidget* control) { Bind<Member>(form, control); }
-
-template <auto Member> void BindTimer(TFRMzarkfeld& form, QTimer* timer) { Bind<Member>(form, timer); }
 
 using F = TFRMzarkfeld;
 
@@ -45,65 +33,115 @@ constexpr std::span<const char* const> kNoItems{};
 
 // clang-format off
 const ControlSpec kControls[] = {
-// name          kind                  parent        rectangle           font         tab    stop   text / caption       limit  items      index  member                         accessible name                          announced as (%1: the text)
-{"GBOXram",      Kind::GroupBox,       nullptr,      {8, 8, 281, 73},    kWindowFont, 0,     false, "RAM",               kNone, kNoItems,  kNone, BindControl<&F::GBOXram>,      nullptr,                                 nullptr},
-{"EDITns",       Kind::Edit,           "GBOXram",    {8, 16, 25, 21},    kSans11,     0,     true,  "",                  3,     kNoItems,  kNone, BindControl<&F::EDITns>,       "Memory access time in nanoseconds",     nullptr},
-{"Label1",       Kind::Label,          "GBOXram",    {32, 16, 17, 20},   kSans16,     kNone, false, "ns",                kNone, kNoItems,  kNone, BindControl<&F::Label1>,       nullptr,                                 nullptr},
-{"COBram",       Kind::ComboBox,       "GBOXram",    {112, 16, 49, 21},  kSans11,     1,     true,  "DDR",               kNone, kRamItems, 1,     BindControl<&F::COBram>,       "Memory type",                           nullptr},
-{"BTNumrechnen", Kind::Button,         "GBOXram",    {232, 16, 41, 25},  kSans16Bold, 2,     true,  "=",                 kNone, kNoItems,  kNone, BindControl<&F::BTNumrechnen>, "Convert access time",                   nullptr},
-{"EDITnsmhz",    Kind::Output,         "GBOXram",    {8, 40, 49, 21},    kSans11Bold, 3,     false, "",                  kNone, kNoItems,  kNone, BindControl<&F::EDITnsmhz>,    "Memory clock in MHz",                   "Memory clock %1 MHz"},
-{"Label2",       Kind::Label,          "GBOXram",    {56, 40, 33, 20},   kSans16,     kNone, false, "MHz",               kNone, kNoItems,  kNone, BindControl<&F::Label2>,       nullptr,                                 nullptr},
-{"EDITmhz1",     Kind::Output,         "GBOXram",    {112, 40, 49, 21},  kSans11Bold, 4,     false, "",                  kNone, kNoItems,  kNone, BindControl<&F::EDITmhz1>,     "Effective memory clock in MHz",         "effective %1 MHz"},
-{"Label3",       Kind::Label,          "GBOXram",    {160, 40, 70, 20},  kSans16,     kNone, false, "MHz (eff.)",        kNone, kNoItems,  kNone, BindControl<&F::Label3>,       nullptr,                                 nullptr},
+// name          kind                  parent        rectangle           font         tab    stop   member
+//  text / caption       limit  items      index  accessible name                         announced as (%1: the text)
+{"GBOXram",      Kind::GroupBox,       nullptr,      {8, 8, 281, 73},    kWindowFont, 0,     false, &F::GBOXram,
+    "RAM",               kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITns",       Kind::Edit,           "GBOXram",    {8, 16, 25, 21},    kSans11,     0,     true,  &F::EDITns,
+    "",                  3,     kNoItems,  kNone, "Memory access time in nanoseconds",    nullptr},
+{"Label1",       Kind::Label,          "GBOXram",    {32, 16, 17, 20},   kSans16,     kNone, false, &F::Label1,
+    "ns",                kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"COBram",       Kind::ComboBox,       "GBOXram",    {112, 16, 49, 21},  kSans11,     1,     true,  &F::COBram,
+    "DDR",               kNone, kRamItems, 1,     "Memory type",                          nullptr},
+{"BTNumrechnen", Kind::Button,         "GBOXram",    {232, 16, 41, 25},  kSans16Bold, 2,     true,  &F::BTNumrechnen,
+    "=",                 kNone, kNoItems,  kNone, "Convert access time",                  nullptr},
+{"EDITnsmhz",    Kind::Output,         "GBOXram",    {8, 40, 49, 21},    kSans11Bold, 3,     false, &F::EDITnsmhz,
+    "",                  kNone, kNoItems,  kNone, "Memory clock in MHz",                  "Memory clock %1 MHz"},
+{"Label2",       Kind::Label,          "GBOXram",    {56, 40, 33, 20},   kSans16,     kNone, false, &F::Label2,
+    "MHz",               kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITmhz1",     Kind::Output,         "GBOXram",    {112, 40, 49, 21},  kSans11Bold, 4,     false, &F::EDITmhz1,
+    "",                  kNone, kNoItems,  kNone, "Effective memory clock in MHz",        "effective %1 MHz"},
+{"Label3",       Kind::Label,          "GBOXram",    {160, 40, 70, 20},  kSans16,     kNone, false, &F::Label3,
+    "MHz (eff.)",        kNone, kNoItems,  kNone, nullptr,                                nullptr},
 
-{"GroupBox1",    Kind::GroupBox,       nullptr,      {8, 88, 281, 49},   kWindowFont, 1,     false, "CFM <--> m³/h",     kNone, kNoItems,  kNone, BindControl<&F::GroupBox1>,    nullptr,                                 nullptr},
-{"EDITcfm",      Kind::Edit,           "GroupBox1",  {8, 16, 49, 21},    kSans11,     0,     true,  "",                  6,     kNoItems,  kNone, BindControl<&F::EDITcfm>,      "Airflow in cubic feet per minute",      "%1 cubic feet per minute"},
-{"Label12",      Kind::Label,          "GroupBox1",  {56, 16, 34, 20},   kSans16,     kNone, false, "CFM",               kNone, kNoItems,  kNone, BindControl<&F::Label12>,      nullptr,                                 nullptr},
-{"Label14",      Kind::Label,          "GroupBox1",  {104, 16, 11, 20},  kSans16Bold, kNone, false, "=",                 kNone, kNoItems,  kNone, BindControl<&F::Label14>,      nullptr,                                 nullptr},
-{"EDITmmmh",     Kind::Edit,           "GroupBox1",  {128, 16, 49, 21},  kSans11,     1,     true,  "",                  6,     kNoItems,  kNone, BindControl<&F::EDITmmmh>,     "Airflow in cubic metres per hour",      "%1 cubic metres per hour"},
-{"Label13",      Kind::Label,          "GroupBox1",  {176, 16, 31, 20},  kSans16,     kNone, false, "m³/h",              kNone, kNoItems,  kNone, BindControl<&F::Label13>,      nullptr,                                 nullptr},
-{"Button1",      Kind::Button,         "GroupBox1",  {232, 16, 41, 25},  kSans16Bold, 2,     true,  "=",                 kNone, kNoItems,  kNone, BindControl<&F::Button1>,      "Convert airflow",                       nullptr},
+{"GroupBox1",    Kind::GroupBox,       nullptr,      {8, 88, 281, 49},   kWindowFont, 1,     false, &F::GroupBox1,
+    "CFM <--> m³/h",     kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITcfm",      Kind::Edit,           "GroupBox1",  {8, 16, 49, 21},    kSans11,     0,     true,  &F::EDITcfm,
+    "",                  6,     kNoItems,  kNone, "Airflow in cubic feet per minute",     "%1 cubic feet per minute"},
+{"Label12",      Kind::Label,          "GroupBox1",  {56, 16, 34, 20},   kSans16,     kNone, false, &F::Label12,
+    "CFM",               kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label14",      Kind::Label,          "GroupBox1",  {104, 16, 11, 20},  kSans16Bold, kNone, false, &F::Label14,
+    "=",                 kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITmmmh",     Kind::Edit,           "GroupBox1",  {128, 16, 49, 21},  kSans11,     1,     true,  &F::EDITmmmh,
+    "",                  6,     kNoItems,  kNone, "Airflow in cubic metres per hour",     "%1 cubic metres per hour"},
+{"Label13",      Kind::Label,          "GroupBox1",  {176, 16, 31, 20},  kSans16,     kNone, false, &F::Label13,
+    "m³/h",              kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Button1",      Kind::Button,         "GroupBox1",  {232, 16, 41, 25},  kSans16Bold, 2,     true,  &F::Button1,
+    "=",                 kNone, kNoItems,  kNone, "Convert airflow",                      nullptr},
 
-{"GBOXrating",   Kind::GroupBox,       nullptr,      {8, 144, 281, 73},  kWindowFont, 2,     false, "Rating",            kNone, kNoItems,  kNone, BindControl<&F::GBOXrating>,   nullptr,                                 nullptr},
-{"LBLmhz",       Kind::Label,          "GBOXrating", {8, 16, 51, 13},    kSans11,     kNone, false, "CPU clock",         kNone, kNoItems,  kNone, BindControl<&F::LBLmhz>,       nullptr,                                 nullptr},
-{"EDITmhz",      Kind::Edit,           "GBOXrating", {112, 16, 41, 21},  kSans11,     0,     true,  "",                  6,     kNoItems,  kNone, BindControl<&F::EDITmhz>,      "Processor clock in MHz",                "processor clock %1 MHz"},
-{"Label11",      Kind::Label,          "GBOXrating", {152, 16, 33, 20},  kSans16,     kNone, false, "MHz",               kNone, kNoItems,  kNone, BindControl<&F::Label11>,      nullptr,                                 nullptr},
-{"BTNrating",    Kind::Button,         "GBOXrating", {232, 16, 41, 25},  kSans16Bold, 1,     true,  "=",                 kNone, kNoItems,  kNone, BindControl<&F::BTNrating>,    "Convert rating",                        nullptr},
-{"LBLrating",    Kind::Label,          "GBOXrating", {8, 40, 34, 13},    kSans11,     kNone, false, "Rating:",           kNone, kNoItems,  kNone, BindControl<&F::LBLrating>,    nullptr,                                 nullptr},
-{"EDITrating",   Kind::Edit,           "GBOXrating", {112, 40, 41, 21},  kSans11,     2,     false, "",                  6,     kNoItems,  kNone, BindControl<&F::EDITrating>,   "Performance rating",                    "performance rating %1"},
-{"Label15",      Kind::Label,          "GBOXrating", {152, 40, 9, 20},   kSans16,     kNone, false, "+",                 kNone, kNoItems,  kNone, BindControl<&F::Label15>,      nullptr,                                 nullptr},
+{"GBOXrating",   Kind::GroupBox,       nullptr,      {8, 144, 281, 73},  kWindowFont, 2,     false, &F::GBOXrating,
+    "Rating",            kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"LBLmhz",       Kind::Label,          "GBOXrating", {8, 16, 51, 13},    kSans11,     kNone, false, &F::LBLmhz,
+    "CPU clock",         kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITmhz",      Kind::Edit,           "GBOXrating", {112, 16, 41, 21},  kSans11,     0,     true,  &F::EDITmhz,
+    "",                  6,     kNoItems,  kNone, "Processor clock in MHz",               "processor clock %1 MHz"},
+{"Label11",      Kind::Label,          "GBOXrating", {152, 16, 33, 20},  kSans16,     kNone, false, &F::Label11,
+    "MHz",               kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"BTNrating",    Kind::Button,         "GBOXrating", {232, 16, 41, 25},  kSans16Bold, 1,     true,  &F::BTNrating,
+    "=",                 kNone, kNoItems,  kNone, "Convert rating",                       nullptr},
+{"LBLrating",    Kind::Label,          "GBOXrating", {8, 40, 34, 13},    kSans11,     kNone, false, &F::LBLrating,
+    "Rating:",           kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITrating",   Kind::Edit,           "GBOXrating", {112, 40, 41, 21},  kSans11,     2,     false, &F::EDITrating,
+    "",                  6,     kNoItems,  kNone, "Performance rating",                   "performance rating %1"},
+{"Label15",      Kind::Label,          "GBOXrating", {152, 40, 9, 20},   kSans16,     kNone, false, &F::Label15,
+    "+",                 kNone, kNoItems,  kNone, nullptr,                                nullptr},
 
-{"GBOXcpu",      Kind::GroupBox,       nullptr,      {8, 224, 281, 169}, kWindowFont, 3,     false, "CPU",               kNone, kNoItems,  kNone, BindControl<&F::GBOXcpu>,      nullptr,                                 nullptr},
-{"LBLmulti",     Kind::Label,          "GBOXcpu",    {8, 16, 41, 13},    kSans11,     kNone, false, "Multiplier",        kNone, kNoItems,  kNone, BindControl<&F::LBLmulti>,     nullptr,                                 nullptr},
-{"EDITmulti",    Kind::Edit,           "GBOXcpu",    {96, 16, 33, 21},   kSans11,     0,     true,  "",                  4,     kNoItems,  kNone, BindControl<&F::EDITmulti>,    "Clock multiplier",                      "multiplier %1"},
-{"BTNrechnen",   Kind::Button,         "GBOXcpu",    {232, 16, 41, 25},  kSans16Bold, 4,     true,  "=",                 kNone, kNoItems,  kNone, BindControl<&F::BTNrechnen>,   "Calculate processor clocks and power",  nullptr},
-{"Label4",       Kind::Label,          "GBOXcpu",    {8, 40, 49, 13},    kSans11,     kNone, false, "FSB clock",         kNone, kNoItems,  kNone, BindControl<&F::Label4>,       nullptr,                                 nullptr},
-{"COBfsb",       Kind::NumberComboBox, "GBOXcpu",    {96, 40, 65, 21},   kSans11,     1,     true,  "133.33",            6,     kFsbItems, kNone, BindControl<&F::COBfsb>,       "Front-side bus clock in MHz",           nullptr},
-{"Label6",       Kind::Label,          "GBOXcpu",    {168, 40, 33, 20},  kSans16,     kNone, false, "MHz",               kNone, kNoItems,  kNone, BindControl<&F::Label6>,       nullptr,                                 nullptr},
-{"Label16",      Kind::Label,          "GBOXcpu",    {8, 64, 45, 13},    kSans11,     kNone, false, "CPU type",          kNone, kNoItems,  kNone, BindControl<&F::Label16>,      nullptr,                                 nullptr},
-{"COBcputyp",    Kind::ComboBox,       "GBOXcpu",    {96, 64, 137, 21},  kSans11,     2,     true,  "",                  kNone, kCpuItems, kNone, BindControl<&F::COBcputyp>,    "Processor type",                        nullptr},
-{"Label17",      Kind::Label,          "GBOXcpu",    {8, 88, 68, 13},    kSans11,     kNone, false, "CORE voltage",      kNone, kNoItems,  kNone, BindControl<&F::Label17>,      nullptr,                                 nullptr},
-{"EDITvcore",    Kind::Edit,           "GBOXcpu",    {96, 88, 49, 21},   kSans11,     3,     true,  "",                  4,     kNoItems,  kNone, BindControl<&F::EDITvcore>,    "Core voltage in volts",                 "core voltage %1 volts"},
-{"Label19",      Kind::Label,          "GBOXcpu",    {152, 88, 28, 20},  kSans16,     kNone, false, "Volt",              kNone, kNoItems,  kNone, BindControl<&F::Label19>,      nullptr,                                 nullptr},
-{"Label18",      Kind::Label,          "GBOXcpu",    {224, 104, 30, 13}, kWindowFont, kNone, false, "Power",             kNone, kNoItems,  kNone, BindControl<&F::Label18>,      nullptr,                                 nullptr},
-{"Label5",       Kind::Label,          "GBOXcpu",    {8, 120, 25, 13},   kSans11,     kNone, false, "CPU:",              kNone, kNoItems,  kNone, BindControl<&F::Label5>,       nullptr,                                 nullptr},
-{"Label8",       Kind::Label,          "GBOXcpu",    {80, 120, 25, 13},  kSans11,     kNone, false, "AGP:",              kNone, kNoItems,  kNone, BindControl<&F::Label8>,       nullptr,                                 nullptr},
-{"Label7",       Kind::Label,          "GBOXcpu",    {152, 120, 20, 13}, kSans11,     kNone, false, "PCI:",              kNone, kNoItems,  kNone, BindControl<&F::Label7>,       nullptr,                                 nullptr},
-{"Label21",      Kind::Label,          "GBOXcpu",    {224, 120, 51, 13}, kWindowFont, kNone, false, "Dissipation",       kNone, kNoItems,  kNone, BindControl<&F::Label21>,      nullptr,                                 nullptr},
-{"EDITcpu",      Kind::Output,         "GBOXcpu",    {8, 136, 49, 21},   kSans11Bold, 5,     false, "",                  kNone, kNoItems,  kNone, BindControl<&F::EDITcpu>,      "Core clock in MHz",                     "Core clock %1 MHz"},
-{"EDITagp",      Kind::Output,         "GBOXcpu",    {80, 136, 49, 21},  kSans11Bold, 6,     false, "",                  kNone, kNoItems,  kNone, BindControl<&F::EDITagp>,      "AGP bus clock in MHz",                  "AGP %1 MHz"},
-{"EDITpci",      Kind::Output,         "GBOXcpu",    {152, 136, 49, 21}, kSans11Bold, 7,     false, "",                  kNone, kNoItems,  kNone, BindControl<&F::EDITpci>,      "PCI bus clock in MHz",                  "PCI %1 MHz"},
-{"EDITabwaerme", Kind::Output,         "GBOXcpu",    {224, 136, 49, 21}, kSans11Bold, 8,     false, "",                  kNone, kNoItems,  kNone, BindControl<&F::EDITabwaerme>, "Power dissipation in watts",            "power dissipation %1"},
+{"GBOXcpu",      Kind::GroupBox,       nullptr,      {8, 224, 281, 169}, kWindowFont, 3,     false, &F::GBOXcpu,
+    "CPU",               kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"LBLmulti",     Kind::Label,          "GBOXcpu",    {8, 16, 41, 13},    kSans11,     kNone, false, &F::LBLmulti,
+    "Multiplier",        kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITmulti",    Kind::Edit,           "GBOXcpu",    {96, 16, 33, 21},   kSans11,     0,     true,  &F::EDITmulti,
+    "",                  4,     kNoItems,  kNone, "Clock multiplier",                     "multiplier %1"},
+{"BTNrechnen",   Kind::Button,         "GBOXcpu",    {232, 16, 41, 25},  kSans16Bold, 4,     true,  &F::BTNrechnen,
+    "=",                 kNone, kNoItems,  kNone, "Calculate processor clocks and power", nullptr},
+{"Label4",       Kind::Label,          "GBOXcpu",    {8, 40, 49, 13},    kSans11,     kNone, false, &F::Label4,
+    "FSB clock",         kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"COBfsb",       Kind::NumberComboBox, "GBOXcpu",    {96, 40, 65, 21},   kSans11,     1,     true,  &F::COBfsb,
+    "133.33",            6,     kFsbItems, kNone, "Front-side bus clock in MHz",          nullptr},
+{"Label6",       Kind::Label,          "GBOXcpu",    {168, 40, 33, 20},  kSans16,     kNone, false, &F::Label6,
+    "MHz",               kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label16",      Kind::Label,          "GBOXcpu",    {8, 64, 45, 13},    kSans11,     kNone, false, &F::Label16,
+    "CPU type",          kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"COBcputyp",    Kind::ComboBox,       "GBOXcpu",    {96, 64, 137, 21},  kSans11,     2,     true,  &F::COBcputyp,
+    "",                  kNone, kCpuItems, kNone, "Processor type",                       nullptr},
+{"Label17",      Kind::Label,          "GBOXcpu",    {8, 88, 68, 13},    kSans11,     kNone, false, &F::Label17,
+    "CORE voltage",      kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITvcore",    Kind::Edit,           "GBOXcpu",    {96, 88, 49, 21},   kSans11,     3,     true,  &F::EDITvcore,
+    "",                  4,     kNoItems,  kNone, "Core voltage in volts",                "core voltage %1 volts"},
+{"Label19",      Kind::Label,          "GBOXcpu",    {152, 88, 28, 20},  kSans16,     kNone, false, &F::Label19,
+    "Volt",              kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label18",      Kind::Label,          "GBOXcpu",    {224, 104, 30, 13}, kWindowFont, kNone, false, &F::Label18,
+    "Power",             kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label5",       Kind::Label,          "GBOXcpu",    {8, 120, 25, 13},   kSans11,     kNone, false, &F::Label5,
+    "CPU:",              kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label8",       Kind::Label,          "GBOXcpu",    {80, 120, 25, 13},  kSans11,     kNone, false, &F::Label8,
+    "AGP:",              kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label7",       Kind::Label,          "GBOXcpu",    {152, 120, 20, 13}, kSans11,     kNone, false, &F::Label7,
+    "PCI:",              kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label21",      Kind::Label,          "GBOXcpu",    {224, 120, 51, 13}, kWindowFont, kNone, false, &F::Label21,
+    "Dissipation",       kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"EDITcpu",      Kind::Output,         "GBOXcpu",    {8, 136, 49, 21},   kSans11Bold, 5,     false, &F::EDITcpu,
+    "",                  kNone, kNoItems,  kNone, "Core clock in MHz",                    "Core clock %1 MHz"},
+{"EDITagp",      Kind::Output,         "GBOXcpu",    {80, 136, 49, 21},  kSans11Bold, 6,     false, &F::EDITagp,
+    "",                  kNone, kNoItems,  kNone, "AGP bus clock in MHz",                 "AGP %1 MHz"},
+{"EDITpci",      Kind::Output,         "GBOXcpu",    {152, 136, 49, 21}, kSans11Bold, 7,     false, &F::EDITpci,
+    "",                  kNone, kNoItems,  kNone, "PCI bus clock in MHz",                 "PCI %1 MHz"},
+{"EDITabwaerme", Kind::Output,         "GBOXcpu",    {224, 136, 49, 21}, kSans11Bold, 8,     false, &F::EDITabwaerme,
+    "",                  kNone, kNoItems,  kNone, "Power dissipation in watts",           "power dissipation %1"},
 
-{"Label9",       Kind::Label,          nullptr,      {8, 400, 83, 13},   kWindowFont, kNone, false, "© Mervolt authors", kNone, kNoItems,  kNone, BindControl<&F::Label9>,       nullptr,                                 nullptr},
-{"BTNhalt",      Kind::Button,         nullptr,      {114, 400, 69, 27}, kWindowFont, 4,     true,  "Close",             kNone, kNoItems,  kNone, BindControl<&F::BTNhalt>,      "Close",                                 nullptr},
-{"Label10",      Kind::Label,          nullptr,      {232, 400, 56, 13}, kWindowFont, kNone, false, " Version 1.4",      kNone, kNoItems,  kNone, BindControl<&F::Label10>,      nullptr,                                 nullptr},
-{"Label20",      Kind::Label,          nullptr,      {8, 416, 55, 12},   kSmall9,     kNone, false, "Contact: F1",       kNone, kNoItems,  kNone, BindControl<&F::Label20>,      nullptr,                                 nullptr},
+{"Label9",       Kind::Label,          nullptr,      {8, 400, 83, 13},   kWindowFont, kNone, false, &F::Label9,
+    "© Mervolt authors", kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"BTNhalt",      Kind::Button,         nullptr,      {114, 400, 69, 27}, kWindowFont, 4,     true,  &F::BTNhalt,
+    "Close",             kNone, kNoItems,  kNone, "Close",                                nullptr},
+{"Label10",      Kind::Label,          nullptr,      {232, 400, 56, 13}, kWindowFont, kNone, false, &F::Label10,
+    " Version 1.4",      kNone, kNoItems,  kNone, nullptr,                                nullptr},
+{"Label20",      Kind::Label,          nullptr,      {8, 416, 55, 12},   kSmall9,     kNone, false, &F::Label20,
+    "Contact: F1",       kNone, kNoItems,  kNone, nullptr,                                nullptr},
 };
 
 const TimerSpec kTimers[] = {
-    {"Timer1", 2000, true, BindTimer<&F::Timer1>},
-    {"Timer2", 1, false, BindTimer<&F::Timer2>},
+    {"Timer1", 2000, true, &F::Timer1},
+    {"Timer2", 1, false, &F::Timer2},
 };
 // clang-format on
 

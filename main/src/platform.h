@@ -31,9 +31,11 @@ QString QtTranslationsFolder();
 //            where they are missing (Wine) the twins stand in for them
 QString FamilyOf(Face face);
 
-// The styles to draw the controls in, the first that exists wins.
+// The styles to draw the controls in, the first that exists wins; none
+// leaves Qt's own choice.
 //   Linux    "Windows": the frames the layout was made for, on every desktop
-//   Windows  "windowsvista" (the native look), else "Windows"
+//   Windows  none: Qt picks the native look, "windows11" on Windows 11 (from
+//            Qt 6.7 on), else "windowsvista"
 QStringList StyleNames();
 
 // Makes the application hear of a change of the user's regional settings as

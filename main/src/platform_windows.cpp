@@ -44,7 +44,9 @@ QString FamilyOf(Face face)
     return {};
 }
 
-QStringList StyleNames() { return {QStringLiteral("windowsvista"), QStringLiteral("Windows")}; }
+// None: Qt's own choice for the Windows version it runs on, from the native
+// styles' plugin linked into the program.
+QStringList StyleNames() { return {}; }
 
 namespace {
 

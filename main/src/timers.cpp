@@ -3,28 +3,14 @@
 
 #include <QTimer>
 
-#include <utility>
-
 namespace mervolt::main {
 
-namespace {
-
-TimerStarter& timerStarter()
+bool EnableTimer(QTimer& timer, const TimerStarter& starter)
 {
-    static TimerStarter starter;
-    return starter;
-}
-
-}  // namespace
-
-bool EnableTimer(QTimer& timer)
-{
-    if (const TimerStarter& starter = timerStarter())
+    if (starter)
         return starter(timer);
     timer.start();
     return timer.isActive();
 }
-
-TimerStarter SetTimerStarter(TimerStarter starter) { return std::exchange(timerStarter(), std::move(starter)); }
 
 }  // namespace mervolt::main

@@ -14,7 +14,9 @@
 #include <cmath>
 #include <map>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "mervolt/main/about_box.h"
@@ -144,7 +146,11 @@ void TFRMzarkfeld::createControls()
         }
         if (row.tab >= 0)
             places.push_back({control, row.tab, group ? group->tab : -1, row.kind == Kind::GroupBox});
-        row.bind(*this, control);
+        std::visit(
+            [&](auto member) {
+                this->*member = static_cast<std::remove_reference_t<decltype(this->*member)>>(control);
+            },
+            row.member);
     }
     for (const TimerSpec& row : FormTimers()) {
         auto* timer = new QTimer(this);
@@ -152,7 +158,7 @@ void TFRMzarkfeld::createControls()
         timer->setInterval(row.interval);
         if (row.enabled)
             timer->start();
-        row.bind(*this, timer);
+        this->*row.member = timer;
     }
     arrangeTabOrder(std::move(places));
 }

@@ -14,6 +14,7 @@
 #include "mervolt/calc/numtext.h"
 
 using namespace mervolt::calc;
+using mervolt::calc::testing::ext;
 using mervolt::calc::testing::hexText;
 
 namespace {
@@ -25,8 +26,6 @@ Extended parts(std::uint64_t significand, int exponent, bool negative = false)
 {
     return Extended::fromParts(negative, significand, exponent);
 }
-
-Extended ext(std::int64_t v) { return Extended::fromInt(v); }
 
 const Extended kLargest = parts(kAllOnes, 16320);      // about 1.18973e4932
 const Extended kSmallestNormal = parts(kTop, -16445);  // about 3.3621e-4932

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Exact text forms of values for the calc tests: "[-]0x<16 hex digits>p<e>"
-// for Extended (significand × 2^e) and C99 hex for double, both ways; and
-// the class name of a failure.
+// Exact values for the calc tests: integers as Extended (ext), and exact
+// text forms: "[-]0x<16 hex digits>p<e>" for Extended (significand × 2^e)
+// and C99 hex for double, both ways; and the class name of a failure.
 #pragma once
 
 #include <bit>
 #include <charconv>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iterator>
@@ -22,6 +23,9 @@
 #include "mervolt/calc/failures.h"
 
 namespace mervolt::calc::testing {
+
+// An integer as an extended value, exactly: ext(16667) / ext(100).
+inline Extended ext(std::int64_t value) { return Extended::fromInt(value); }
 
 inline std::string hexText(Extended x)
 {

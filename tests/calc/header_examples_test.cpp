@@ -21,11 +21,10 @@
 #include "extended_text.h"
 
 using namespace mervolt::calc;
+using mervolt::calc::testing::ext;
 using mervolt::calc::testing::hexText;
 
 namespace {
-
-Extended ext(std::int64_t v) { return Extended::fromInt(v); }
 
 // A failure kept as a value, as "<class>: <message>"; "none" for none.
 std::string described(const std::optional<Failure>& failure)

@@ -26,14 +26,13 @@
 #include "times_ten_carries.h"
 
 using namespace mervolt::calc;
+using mervolt::calc::testing::ext;
 using mervolt::calc::testing::hexText;
 using mervolt::calc::testing::readByTheRules;
 using mervolt::calc::testing::RuleSteps;
 using mervolt::calc::testing::timesTenStepByStep;
 
 namespace {
-
-Extended ext(std::int64_t v) { return Extended::fromInt(v); }
 
 std::optional<Extended> timesTenAtOnce(Extended value, std::size_t count)
 {

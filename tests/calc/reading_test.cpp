@@ -18,13 +18,12 @@
 
 using namespace mervolt::calc;
 using mervolt::calc::testing::BigInt;
+using mervolt::calc::testing::ext;
 using mervolt::calc::testing::hexText;
 using mervolt::calc::testing::isNearest;
 using mervolt::calc::testing::readByTheRules;
 
 namespace {
-
-Extended ext(std::int64_t v) { return Extended::fromInt(v); }
 
 // The text's value as hex, or "malformed" when reading fails with the
 // malformed-number report quoting the text exactly.

@@ -10,11 +10,11 @@
 #include "mervolt/calc/numtext.h"
 
 using namespace mervolt::calc;
+using mervolt::calc::testing::ext;
 using mervolt::calc::testing::hexText;
 
 namespace {
 
-Extended ext(std::int64_t v) { return Extended::fromInt(v); }
 Extended read(const char* text) { return StrToFloat(text, '.'); }
 
 struct Row {

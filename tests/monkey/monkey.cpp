@@ -127,7 +127,7 @@ void Monkey::act()
     ensureActive();
     reportsAtStart_ = tally_.reports;
     const bool listWasOpen = openCombo() != nullptr;
-    keptAtStart_ = {form_->EDITvcore->text().toStdString(), vcore, powerfactor};
+    keptAtStart_ = {form_->EDITvcore->text().toStdString(), form_->vcore, form_->powerfactor};
     picking_ = false;
     pickedThisAction_ = false;
     madeCurrent_ = -1;
@@ -517,7 +517,7 @@ void Monkey::checkCpu()
     const std::string what = "\"=\" of the CPU with multiplier \"" + multiplier + "\", FSB \"" + fsb + "\", clock \"" +
                              clock + "\", voltage \"" + voltage + "\"";
     const calc::CpuResult result = calc::ComputeCpu(
-        {.multiplier = multiplier, .fsb = fsb, .cpuClock = clock, .coreVoltage = voltage, .powerFactor = powerfactor},
+        {.multiplier = multiplier, .fsb = fsb, .cpuClock = clock, .coreVoltage = voltage, .powerFactor = f.powerfactor},
         separator_);
     if (result.failure)
         expectReported(*result.failure, what);
@@ -530,7 +530,7 @@ void Monkey::checkCpu()
                    {f.EDITabwaerme, result.power}},
                   what);
     if (result.coreVoltage) {
-        EXPECT_EQ(vcore, *result.coreVoltage) << "vcore after " << what;
+        EXPECT_EQ(f.vcore, *result.coreVoltage) << "vcore after " << what;
     }
 }
 
@@ -546,8 +546,8 @@ void Monkey::checkCloseUp()
     }
     // Closed without a pick: nothing changes.
     EXPECT_EQ(f.EDITvcore->text().toStdString(), keptAtStart_.shown) << "EDITvcore after a close-up without a pick";
-    EXPECT_EQ(vcore, keptAtStart_.vcore) << "vcore after a close-up without a pick";
-    EXPECT_EQ(powerfactor, keptAtStart_.powerfactor) << "powerfactor after a close-up without a pick";
+    EXPECT_EQ(f.vcore, keptAtStart_.vcore) << "vcore after a close-up without a pick";
+    EXPECT_EQ(f.powerfactor, keptAtStart_.powerfactor) << "powerfactor after a close-up without a pick";
 }
 
 // A type made current by arrow keys, the wheel or type-ahead takes effect as
@@ -564,10 +564,10 @@ void Monkey::checkPreset(int type, const std::string& how)
 {
     const std::optional<calc::CpuPreset> preset = calc::CpuPresetFor(type);
     ASSERT_TRUE(preset) << "type " << type << " " << how;
-    EXPECT_EQ(vcore, preset->coreVoltage) << "type " << type << " " << how;
-    EXPECT_EQ(powerfactor, preset->powerFactor) << "type " << type << " " << how;
+    EXPECT_EQ(form_->vcore, preset->coreVoltage) << "type " << type << " " << how;
+    EXPECT_EQ(form_->powerfactor, preset->powerFactor) << "type " << type << " " << how;
     const std::string shown = form_->EDITvcore->text().toStdString();
-    EXPECT_EQ(shown, calc::VoltageText(vcore, separator_)) << "EDITvcore, type " << type << " " << how;
+    EXPECT_EQ(shown, calc::VoltageText(form_->vcore, separator_)) << "EDITvcore, type " << type << " " << how;
     EXPECT_TRUE(IsWrittenNumber(shown, separator_)) << "EDITvcore shows \"" << shown << "\"";
 }
 

@@ -26,10 +26,13 @@
 // prints "steps=S destroyed-at=D closed-at=C": the animation steps taken at
 // the end, those taken when the window was destroyed, and those taken when
 // the window manager closed it (-1: it did not), then returns the program's
-// exit status.
+// exit status. A step is a tick of Timer2, which runs the animation: they are
+// counted as they arrive, so that the count outlives the window.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QObject>
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
@@ -48,18 +51,38 @@
 #include "mervolt/main/report_box.h"
 #include "mervolt/main/window_manager.h"
 
+namespace {
+
+// Counts the ticks of a running timer, each before the timer handles it.
+class TickCounter : public QObject {
+public:
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && static_cast<QTimer*>(watched)->isActive())
+            ++ticks;
+        return false;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     using namespace mervolt::main;
     const std::string_view scenario = argc > 1 ? argv[1] : "";
+    TickCounter steps;
     int destroyedAt = -1;
     int closedAt = -1;
-    const auto closeByWindowManager = [&closedAt](TFRMzarkfeld& window) {
-        closedAt = ticks;
+    const auto closeByWindowManager = [&](TFRMzarkfeld& window) {
+        closedAt = steps.ticks;
         window.windowHandle()->close();
     };
     const int status = RunProgram(argc, argv, [&](TFRMzarkfeld& window) {
-        QObject::connect(&window, &QObject::destroyed, [&destroyedAt] { destroyedAt = ticks; });
+        window.Timer2->installEventFilter(&steps);
+        QObject::connect(&window, &QObject::destroyed, [&] { destroyedAt = steps.ticks; });
         if (!QTest::qWaitForWindowActive(&window))
             std::fputs("the window did not become active\n", stderr);
         if (scenario == "close") {
@@ -118,7 +141,7 @@ int main(int argc, char* argv[])
             QTest::mouseClick(window.BTNhalt, Qt::LeftButton);
             auto* watch = new QTimer(&window);
             QObject::connect(watch, &QTimer::timeout, &window, [&, watch] {
-                if (ticks < 100)
+                if (steps.ticks < 100)
                     return;
                 watch->stop();
                 closeByWindowManager(window);
@@ -126,6 +149,6 @@ int main(int argc, char* argv[])
             watch->start(0);
         }
     });
-    std::printf("steps=%d destroyed-at=%d closed-at=%d\n", int{ticks}, destroyedAt, closedAt);
+    std::printf("steps=%d destroyed-at=%d closed-at=%d\n", steps.ticks, destroyedAt, closedAt);
     return status;
 }

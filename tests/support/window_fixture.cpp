@@ -18,9 +18,6 @@ QLocale WindowTest::startLocale() const { return EnglishLocale(); }
 std::unique_ptr<TFRMzarkfeld> StartWindow(const QLocale& locale)
 {
     QLocale::setDefault(locale);
-    vcore = 0;
-    powerfactor = 0;
-    ticks = 0;
     auto form = std::make_unique<TFRMzarkfeld>();
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -22,9 +22,8 @@
 
 namespace mervolt::main::testing {
 
-// A window as the program starts it, under the given locale: the process's
-// values at their start, the window shown; the test fails when the window
-// does not become active.
+// A window as the program starts it, under the given locale, shown; the
+// test fails when the window does not become active.
 std::unique_ptr<TFRMzarkfeld> StartWindow(const QLocale& locale);
 
 // What a report box showed.

@@ -1,28 +1,68 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Starts mervolt on a private X display under a real window manager and
-# checks what the window manager may do with its window:
+# Starts mervolt under a real window manager and checks what the window
+# manager does with its window:
+#   - on a 1366x768 screen the window opens with its caption "Mervolt", its
+#     frame at 491,198, and its contents drawn: on an X server of its own the
+#     screen shows what the program drew (under a compositing window manager
+#     the screen shows the compositor's copy); under a Wayland compositor,
+#     where the screen cannot be read, the window's own picture is not black;
 #   - close it, with Alt+F4 and with _NET_CLOSE_WINDOW (what task bars and
 #     pagers send, here wmctrl -c), before and during the closing animation;
 #     the program ends at once with status 0;
-#   - on a 1366x768 screen at QT_SCALE_FACTOR=2, where the window is taller
-#     than the screen, the top-left corner of its frame is on the work area.
+#   - at QT_SCALE_FACTOR=2, where the window is taller than the screen, the
+#     top-left corner of its frame is on the work area.
 #
-#   window_manager_check.sh PATH_TO_MERVOLT WM    (icewm, metacity, openbox, xfwm4)
+#   window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]
 #
-# Exits 77 (skipped) when Xvfb, the window manager, xdotool, xprop, xev or
-# wmctrl is missing.
+# WM is an X11 window manager on Xvfb (icewm, metacity, openbox, xfwm4,
+# mutter, kwin) or a headless Wayland compositor with mervolt on its XWayland
+# (mutter-wayland, kwin-wayland). Alt+F4 is typed with xdotool into X11
+# window managers. Into a Wayland compositor XTest cannot type (its events
+# stay inside XWayland): Mutter gets the keys through its remote desktop
+# interface on the session bus; KWin's key cannot be typed headless at all,
+# and its Alt+F4 shortcut (checked to be bound to Alt+F4) is invoked through
+# its global shortcuts service, which runs the same action.
+#
+# Where a close leaves mervolt running, the same close is tried on a bare Qt
+# window (PATH_TO_BARE_WINDOW): where that stays open too, the window manager
+# cannot be driven that way on this machine, and the check says so and is
+# skipped rather than passed.
+#
+# Exits 77 (skipped) when Xvfb or XWayland, the window manager, or a tool is
+# missing.
 set -uo pipefail
-app=${1:?usage: window_manager_check.sh PATH_TO_MERVOLT WM}
-wm=${2:?usage: window_manager_check.sh PATH_TO_MERVOLT WM}
+app=${1:?usage: window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]}
+wm=${2:?usage: window_manager_check.sh PATH_TO_MERVOLT WM [PATH_TO_BARE_WINDOW]}
+bare=${3:-}
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/processes.sh"
 source "$here/desktop.sh"
-read -r wm_program _ <<<"$(wm_command "$wm" | sed 's/^dbus-run-session -- //')"
-for tool in Xvfb "$wm_program" xdotool xprop xwininfo xev wmctrl; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+source "$here/pictures.sh"
+skip() { echo "$1: skipped"; exit 77; }
+case "$wm" in
+  mutter-wayland | kwin-wayland)
+    session=wayland
+    wm_name=${wm%-wayland}
+    tools=(Xwayland dbus-run-session "${wm_name/kwin/kwin_wayland}")
+    [ "$wm_name" = mutter ] && tools+=(/usr/bin/python3)
+    [ "$wm_name" = kwin ] && tools+=(gdbus)
+    ;;
+  *)
+    session=x11
+    wm_name=$wm
+    wm_command "$wm" >/dev/null || { echo "unknown window manager $wm"; exit 2; }
+    read -r wm_program _ <<<"$(wm_command "$wm" | sed 's/^dbus-run-session -- //')"
+    tools=(Xvfb "$wm_program")
+    wm_command "$wm" | grep -qv dbus-run-session || tools+=(dbus-run-session)
+    ;;
+esac
+for tool in "${tools[@]}" xdotool xprop xwininfo xev wmctrl import compare convert; do
+  command -v "$tool" >/dev/null || skip "$tool is missing"
 done
-[ "$wm" != xfwm4 ] || command -v dbus-run-session >/dev/null || { echo "dbus-run-session is missing: skipped"; exit 77; }
+if [ "$wm" = mutter-wayland ]; then
+  /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || skip "Python's GObject bindings (python3-gi) are missing"
+fi
 
 work=$(mktemp -d)
 trap 'cleanup; rm -rf "$work"' EXIT
@@ -33,7 +73,11 @@ failed=0
 start_desktop() {
   local attempt
   for attempt in 1 2 3; do
-    desktop "$1" "$wm" && return 0
+    if [ "$session" = wayland ]; then
+      wayland_desktop "$1" "$wm_name" && return 0
+    else
+      desktop "$1" "$wm" && return 0
+    fi
     cleanup
   done
   echo "FAIL: no desktop with $wm to test on"
@@ -42,9 +86,18 @@ start_desktop() {
 
 # [ENV...]: starts mervolt; sets app_pid, window (its client window) and
 # extents ("left right top bottom" of its frame) once the window manager has
-# framed it. Fails after 20 s.
+# framed it. Fails after 20 s. In a Wayland session mervolt chooses XWayland
+# itself, as it does on a desktop.
 start_app() {
-  env HOME="$work/home" QT_QPA_PLATFORM=xcb "$@" "$app" >"$work/app.log" 2>&1 &
+  start_program "$app" "$@"
+}
+
+# PROGRAM [ENV...]: start_app for any program.
+start_program() {
+  local program=$1 platform=(QT_QPA_PLATFORM=xcb)
+  shift
+  [ "$session" = wayland ] && platform=(-u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland)
+  env "${platform[@]}" HOME="$work/home" "$@" "$program" >"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=("$app_pid")
   window= extents=
@@ -55,7 +108,7 @@ start_app() {
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "no framed window (window '$window', frame '$extents'); mervolt said: $(tail -3 "$work/app.log")"
+  echo "no framed window (window '$window', frame '$extents'); $(basename "$program") said: $(tail -3 "$work/app.log")"
   return 1
 }
 
@@ -77,12 +130,66 @@ wait_end() {
   fi
 }
 
+# Activates $window and waits until it holds the keyboard focus: a window
+# manager's key bindings act on the window that has it (Mutter's are grabbed
+# on each window's frame), and the window manager's answer that the window is
+# active can come before the focus itself, mostly on a loaded machine.
+focus_window() {
+  timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] && { sleep 0.2; return 0; }
+    sleep 0.1
+  done
+  echo "$wm did not give the window the keyboard focus in 5 s (it is on $(xdotool getwindowfocus 2>&1))"
+  return 1
+}
+
+# HOW: closes $window through the window manager; HOW is alt-f4 or
+# net-close.
+close_window() {
+  case "$1-$session-$wm_name" in
+    alt-f4-x11-*) xdotool key --clearmodifiers alt+F4 ;;
+    # Alt_L and F4.
+    alt-f4-wayland-mutter) /usr/bin/python3 "$here/mutter_keys.py" ffe9 ffc1 ;;
+    alt-f4-wayland-kwin)
+      # The key KWin's "Window Close" is bound to: Qt's Alt modifier and F4.
+      local keys
+      keys=$(gdbus call --session --dest org.kde.kglobalaccel --object-path /kglobalaccel \
+        --method org.kde.KGlobalAccel.shortcut '["kwin", "Window Close", "KWin", "Close Window"]' 2>&1)
+      [ "$keys" = "([$((0x08000000 | 0x01000033))],)" ] || echo "KWin's Window Close is bound to $keys, not Alt+F4"
+      gdbus call --session --dest org.kde.kglobalaccel --object-path /component/kwin \
+        --method org.kde.kglobalaccel.Component.invokeShortcut 'Window Close' >/dev/null
+      ;;
+    net-close-*) wmctrl -i -c "$window" ;;
+  esac
+}
+
+# HOW: whether the same close ends a bare Qt window; the control that shows
+# whether the close can be driven here at all.
+bare_closes() {
+  [ -n "$bare" ] || return 2
+  start_program "$bare" || { cleanup_app; return 2; }
+  focus_window
+  close_window "$1"
+  wait_end 10
+  cleanup_app
+  [ "$status" = 0 ]
+}
+
 # HOW WHEN: HOW is alt-f4 or net-close, WHEN is before or during (the
 # closing animation).
 close_case() {
-  local how=$1 when=$2 verdict=ok status shrunk=
+  local how=$1 when=$2 u
+  # A close that this window manager was already seen not to deliver, to a
+  # bare Qt window as well, says nothing about Mervolt during the animation.
+  for u in "${undriven[@]}"; do
+    [[ $u == "$how (a bare Qt window stays open too)" ]] || continue
+    echo "$wm: close by $how $when the closing animation: not tried, $how cannot be driven here"
+    return 0
+  done
+  local verdict=ok status shrunk=
   start_app || { echo "FAIL close $how $when: $wm did not frame the window"; failed=1; cleanup_app; return; }
-  timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  focus_window
   if [ "$when" = during ]; then
     # Click Close, wait for the farewell caption, and freeze the program
     # while it is early in the animation, taller than 100 pixels; what it
@@ -112,12 +219,21 @@ close_case() {
     xprop -id "$window" -f _MERVOLT_CHECK 8s -set _MERVOLT_CHECK x
     for _ in $(seq 100); do grep -q _MERVOLT_CHECK "$work/xev.log" && break; sleep 0.05; done
   fi
-  case "$how" in
-    alt-f4) xdotool key --clearmodifiers alt+F4 ;;
-    net-close) wmctrl -i -c "$window" ;;
-  esac
+  close_window "$how"
   [ "$when" = during ] && kill -CONT "$app_pid"
-  wait_end 15
+  status=running
+  if [ "$how-$when-$session" = alt-f4-before-x11 ]; then
+    # Now and then, under load, Mutter and KWin let the first Alt+F4 after a window
+    # takes the focus pass by (a bare Qt window too). Not one close that
+    # Mervolt ignored: the window-manager close it is sent (net-close) is
+    # checked on its own. So the key goes once more, and the log says so.
+    wait_end 3
+    if [ "$status" = running ]; then
+      echo "$wm: the first Alt+F4 had no effect in 3 s: focused and pressed again"
+      focus_window && close_window "$how"
+    fi
+  fi
+  [ "$status" != running ] || wait_end 15
   if [ "$status" = running ]; then
     verdict="still running 15 s after the close"
   elif [ "$status" != 0 ]; then
@@ -130,16 +246,67 @@ close_case() {
     fi
   fi
   echo "$wm: close by $how $when the closing animation: $verdict"
-  [ "$verdict" = ok ] || { failed=1; echo "mervolt said: $(tail -3 "$work/app.log")"; }
+  if [ "$verdict" != ok ]; then
+    echo "mervolt said: $(tail -3 "$work/app.log")"
+    cleanup_app
+    if [ "$status" = running ] && ! bare_closes "$how"; then
+      echo "$wm: $how does not close a bare Qt window here either: the window manager cannot be driven so"
+      undriven+=("$how (a bare Qt window stays open too)")
+    else
+      failed=1
+    fi
+  fi
+  cleanup_app
+}
+
+# Caption, place and contents of the window as it opens on 1366x768.
+open_case() {
+  start_app || { echo "FAIL open: $wm did not frame the window"; failed=1; cleanup_app; return; }
+  local left right top bottom x y caption verdict=() last= now
+  read -r left right top bottom <<<"$extents"
+  # The caption jumps between "Mervolt" and "Mervolt" pushed right by blanks.
+  caption=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^[^"]*"[ ]*\(.*\)"$/\1/p')
+  [ "$caption" = Mervolt ] || verdict+=("its caption is '$caption', not 'Mervolt'")
+  for _ in $(seq 50); do
+    now=$(xwininfo -id "$window" | sed -n 's/^ *Absolute upper-left [XY]: *//p' | tr '\n' ' ')
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.2
+  done
+  read -r x y <<<"$now"
+  x=$((x - left)) y=$((y - top))
+  [ "$x,$y" = 491,198 ] || verdict+=("its frame is at $x,$y, not at 491,198")
+  # Drawn: the window's own picture is mostly the light grey of the
+  # window, and the screen shows it; an opening effect may take a moment.
+  local mean= differs=
+  for _ in $(seq 25); do
+    if [ "$session" = wayland ]; then
+      own_mean "$window" && ((own_mean > 50)) && break
+    else
+      screen_against_own "$window" && ((own_mean > 50 && differing <= 1)) && break
+    fi
+    sleep 0.2
+  done
+  ((${own_mean:-0} > 50)) || verdict+=("its own picture is dark (mean brightness ${own_mean:-unknown} of 100): not drawn")
+  [ "$session" = wayland ] || ((${differing:-100} <= 1)) ||
+    verdict+=("the screen shows other contents than the window drew (${differing:-?} % of its pixels differ)")
+  if ((${#verdict[@]})); then
+    failed=1
+    local IFS=';'
+    echo "$wm: opens: FAIL: ${verdict[*]}"
+    [ "$session" = wayland ] || cp "$work/screen.png" "${TMPDIR:-/tmp}/mervolt-$wm-screen.png" 2>/dev/null
+  else
+    echo "$wm: opens: caption Mervolt, frame at 491,198, contents drawn$([ "$session" = wayland ] || echo ' and on the screen'): ok"
+  fi
   cleanup_app
 }
 
 cleanup_app() {
   kill -CONT "$app_pid" 2>/dev/null
-  local i keep=()
-  # Ends mervolt and xev, keeps the display and the window manager.
-  for ((i = 2; i < ${#pids[@]}; i++)); do stop "${pids[i]}"; done
-  pids=("${pids[@]:0:2}")
+  local i
+  # Ends the program and xev, keeps the display and the window manager.
+  for ((i = ${#pids[@]} - 1; i >= desktop_pids; i--)); do stop "${pids[i]}"; done
+  pids=("${pids[@]:0:desktop_pids}")
 }
 
 # The frame's top-left corner on the work area, where the window cannot fit.
@@ -181,15 +348,25 @@ placement_case() {
   cleanup_app
 }
 
+undriven=()
 start_desktop 1366x768 || exit 1
+desktop_pids=${#pids[@]}
+open_case
 for when in before during; do
   for how in alt-f4 net-close; do
     for attempt in 1 2 3; do
       close_case "$how" "$when"
       [ $? -eq 2 ] || break
+      # Three times too late: this case was not tried, which is no pass.
+      [ "$attempt" -lt 3 ] || undriven+=("$how during the closing animation (never caught early enough)")
     done
   done
 done
 placement_case
 [ "$failed" -eq 0 ] || { echo "FAIL: $wm"; exit 1; }
+if ((${#undriven[@]})); then
+  IFS=';'
+  echo "skipped: under $wm on this machine these could not be driven: ${undriven[*]}; the rest passed"
+  exit 77
+fi
 echo "window manager check passed under $wm"

@@ -11,15 +11,21 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "mervolt/main/application.h"
 #include "window_fixture.h"
@@ -46,6 +52,18 @@ void HideLimitHints(QWidget& window)
         hint->hide();
 }
 
+// Drops a text at the end of the field, as a drag from another program does.
+void Drop(QLineEdit* field, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint end(field->width() - 2, field->height() / 2);
+    QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+}
+
 // Typed characters past the limit are refused; a paste or a drop goes in
 // whole or not at all, so that "12.5" in a field of three never becomes
 // "12."; each refusal beeps and shows the limit next to the field.
@@ -56,15 +74,7 @@ TEST_F(Controls, TypingLimitsHoldWhatTheUserPutsInButNeverSetText)
         QApplication::clipboard()->setText(text);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     };
-    const auto drop = [&](const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        const QPoint end(field->width() - 2, field->height() / 2);
-        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &enter);
-        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &drop);
-    };
+    const auto drop = [&](const QString& text) { Drop(field, text); };
     struct Case {
         const char* what;
         QString start;  // put in by setText
@@ -133,6 +143,116 @@ TEST_F(Controls, TypingLimitsHoldWhatTheUserPutsInButNeverSetText)
     field->setTypingLimit(-1);
     retype(field, QStringLiteral("1234567890"));
     EXPECT_EQ(field->text(), "1234567890");
+}
+
+// Right-clicks into the field, through the window as the platform delivers
+// it, and picks Paste from the field's menu.
+void PasteFromMenu(QLineEdit* field)
+{
+    QTimer picker;
+    picker.setInterval(10);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        picker.stop();
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text().startsWith(QLineEdit::tr("&Paste"));
+        });
+        if (paste == actions.end() || !(*paste)->isEnabled()) {
+            ADD_FAILURE() << "the menu offers no Paste";
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(*paste).center());
+    });
+    picker.start();
+    QWidget* const window = field->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      field->mapTo(window, field->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+    // The window active again, as a window manager makes it (offscreen,
+    // nothing does).
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Whatever way a text is pasted or dropped, one line break at its end is
+// dropped (and not counted against the limit) and a text of more lines is
+// refused whole, as a text too long for the field is. The middle click
+// pastes only where the platform has a selection (X11).
+TEST_F(Controls, APasteOrDropIsOneLine)
+{
+    Edit* const field = form().EDITns;  // limit 3
+    QClipboard* const clipboard = QApplication::clipboard();
+    struct Path {
+        const char* what;
+        std::function<void(QLineEdit*, const QString&)> put;
+    };
+    std::vector<Path> paths = {
+        {"Ctrl+V",
+         [&](QLineEdit* to, const QString& text) {
+             clipboard->setText(text);
+             QTest::keyClick(to, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert",
+         [&](QLineEdit* to, const QString& text) {
+             clipboard->setText(text);
+             QTest::keyClick(to, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"the menu's Paste",
+         [&](QLineEdit* to, const QString& text) {
+             clipboard->setText(text);
+             PasteFromMenu(to);
+         }},
+        {"a drop", [](QLineEdit* to, const QString& text) { Drop(to, text); }},
+    };
+    if (clipboard->supportsSelection())
+        paths.push_back({"a middle click", [&](QLineEdit* to, const QString& text) {
+                             clipboard->setText(text, QClipboard::Selection);
+                             QTest::mouseClick(to, Qt::MiddleButton);
+                         }});
+    struct Case {
+        QString text;
+        QString expected;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"166\n", "166", false}, {"166\r\n", "166", false}, {"\n", "", false},
+        {"6\n\n", "", true},     {"1\n6", "", true},        {"\r\n6", "", true},
+    };
+    for (const Path& path : paths) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path.what) + ": " + QString(c.text).replace('\n', "\\n").toStdString());
+            HideLimitHints(form());
+            field->clear();
+            field->setFocus(Qt::TabFocusReason);
+            QSignalSpy refusals(field, &LineEdit::inputRefused);
+            path.put(field, c.text);
+            EXPECT_EQ(field->text(), c.expected);
+            EXPECT_EQ(refusals.count() > 0, c.refused);
+            EXPECT_EQ(ShowsLimitHintBelow(field, 3), c.refused);
+        }
+    }
+    // What went in converts; no report shows.
+    paths.front().put(field, QStringLiteral("6\r\n"));
+    click(form().BTNumrechnen);
+    EXPECT_EQ(form().EDITnsmhz->text(), "166.67");
+
+    // A partner field, whose limit a click lifted, takes any one line, and
+    // says so when it refuses more.
+    Edit* const partner = form().EDITmmmh;
+    click(form().EDITcfm);
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), partner);
+    paths.front().put(partner, QStringLiteral("12345678\n"));
+    EXPECT_EQ(partner->text(), "12345678");
+    partner->clear();
+    paths.front().put(partner, QStringLiteral("1\n2"));
+    EXPECT_EQ(partner->text(), "");
+    EXPECT_TRUE(ShowsLimitHintBelow(partner, -1));
+    EXPECT_EQ(LineEdit::limitHintFor(-1), "This field takes one line of text.");
 }
 
 // A pasted access time either stands whole or is refused: never a shorter
@@ -385,6 +505,41 @@ QMenu* RightClick(TFRMzarkfeld& window, QWidget* control)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// How a style was asked to draw a menu's items.
+class MenuItemRecorder : public QProxyStyle {
+public:
+    struct Item {
+        QString text;
+        bool enabled;
+        QPalette palette;
+    };
+
+    explicit MenuItemRecorder(const QString& style) : QProxyStyle(QStyleFactory::create(style)) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            element == CE_MenuItem && item && !item->text.isEmpty())
+            items.push_back({item->text, (item->state & State_Enabled) != 0, item->palette});
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable std::vector<Item> items;
+};
+
+// What the menu's items look like in the application's style: whether each
+// is drawn enabled, in colours that are not the disabled ones.
+std::vector<MenuItemRecorder::Item> DrawnItems(QMenu* menu)
+{
+    MenuItemRecorder recorder(QApplication::style()->name());
+    QStyle* const style = menu->style();
+    menu->setStyle(&recorder);
+    menu->grab();
+    menu->setStyle(style);
+    return recorder.items;
+}
+
 TEST_F(Controls, AResultCanBeCopiedFromItsFieldsMenu)
 {
     type(form().EDITns, QStringLiteral("6"));
@@ -412,6 +567,11 @@ TEST_F(Controls, AResultCanBeCopiedFromItsFieldsMenu)
         QAction* const copy = menu->actions().front();
         EXPECT_EQ(copy->text(), "&Copy");
         EXPECT_EQ(copy->isEnabled(), !c.text.isEmpty());
+        // Drawn as it is: enabled, in the colours of an enabled item.
+        const std::vector<MenuItemRecorder::Item> drawn = DrawnItems(menu);
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn.front().enabled, copy->isEnabled());
+        EXPECT_EQ(drawn.front().palette.currentColorGroup() == QPalette::Disabled, !copy->isEnabled());
         if (copy->isEnabled())
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(copy).center());
         else

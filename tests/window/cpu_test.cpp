@@ -59,8 +59,8 @@ protected:
         SCOPED_TRACE(std::string("multiplier '") + in.multiplier + "', FSB '" + in.fsb + "', voltage '" + in.voltage +
                      "', clock '" + in.clock + "', coefficient " + std::to_string(in.powerFactor));
         ChangeLocaleFor(c.separator);
-        vcore = 0.5;
-        powerfactor = in.powerFactor;  // as picking a processor type sets it
+        form().vcore = 0.5;
+        form().powerfactor = in.powerFactor;  // as picking a processor type sets it
         markOutputs();
         const auto calculateCase = [&] {
             calculate(QString::fromUtf8(in.multiplier), QString::fromUtf8(in.fsb), QString::fromUtf8(in.voltage),
@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(outputs(), std::string(shown(e.multiplier, in.multiplier)) + " | " + shown(e.coreClock, "old") +
                                  " | " + shown(e.agpClock, "old") + " | " + shown(e.pciClock, "old") + " | " +
                                  shown(e.power, "old"));
-        EXPECT_EQ(vcore, e.coreVoltage.value_or(0.5));
+        EXPECT_EQ(form().vcore, e.coreVoltage.value_or(0.5));
     }
 
     template <std::size_t N> void runAll(const CpuCase (&cases)[N])
@@ -115,10 +115,10 @@ TEST_F(CpuGroup, AnEmptyVoltageEmptiesThePowerAndLeavesTheCoreVoltageAlone)
     pick(form().COBcputyp, 3);
     calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.5"));
     ASSERT_EQ(outputs(), "13.5 | 1800 | 66.67 | 33.33 | 46.3W");
-    vcore = 0.5;
+    form().vcore = 0.5;
     calculate(QStringLiteral("15"), QStringLiteral("133.33"), QString());
     EXPECT_EQ(outputs(), "15 | 2000 | 66.67 | 33.33 | ");
-    EXPECT_EQ(vcore, 0.5);
+    EXPECT_EQ(form().vcore, 0.5);
 }
 
 // The separator changes while the window runs: the FSB offers follow it; a
@@ -194,8 +194,8 @@ TEST_F(CpuGroup, PickingAProcessorTypeSetsItsVoltageAndCoefficient)
         SCOPED_TRACE(c.type);
         pick(form().COBcputyp, c.type);
         EXPECT_EQ(form().EDITvcore->text().toStdString(), c.shown);
-        EXPECT_EQ(vcore, c.voltage);
-        EXPECT_EQ(powerfactor, c.powerFactor);
+        EXPECT_EQ(form().vcore, c.voltage);
+        EXPECT_EQ(form().powerfactor, c.powerFactor);
     }
 }
 
@@ -223,21 +223,21 @@ TEST_F(CpuGroup, ClosingTheListWithoutAPickChangesNothing)
         SCOPED_TRACE(c.how);
         // Before any type: the field stays empty.
         types->setCurrentIndex(-1);
-        vcore = 0;
-        powerfactor = 0;
+        form().vcore = 0;
+        form().powerfactor = 0;
         form().EDITvcore->clear();
         c.close();
         EXPECT_EQ(form().EDITvcore->text(), "");
-        EXPECT_EQ(vcore, 0);
-        EXPECT_EQ(powerfactor, 0);
+        EXPECT_EQ(form().vcore, 0);
+        EXPECT_EQ(form().powerfactor, 0);
 
         // With a type chosen and a voltage typed over its preset.
         pick(types, 0);
         retype(form().EDITvcore, QStringLiteral("1.85"));
         c.close();
         EXPECT_EQ(form().EDITvcore->text(), "1.85");
-        EXPECT_EQ(vcore, 1.75);
-        EXPECT_EQ(powerfactor, 0.1264);
+        EXPECT_EQ(form().vcore, 1.75);
+        EXPECT_EQ(form().powerfactor, 0.1264);
         calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.85"));
         EXPECT_EQ(form().EDITabwaerme->text(), "77.9W");  // 1.85² × 133.33 × 13.5 × 0.1264 ÷ 10
     }
@@ -247,12 +247,12 @@ TEST_F(CpuGroup, PickingTheSelectedTypeAgainOverwritesATypedVoltage)
 {
     pick(form().COBcputyp, 0);
     calculate(QStringLiteral("13.5"), QStringLiteral("133.33"), QStringLiteral("1.5"));
-    EXPECT_EQ(vcore, 1.5);
+    EXPECT_EQ(form().vcore, 1.5);
     EXPECT_EQ(form().EDITabwaerme->text(), "51.2W");  // 1.5² × 133.33 × 13.5 × 0.1264 ÷ 10
 
     pick(form().COBcputyp, 0);
     EXPECT_EQ(form().EDITvcore->text(), "1.75");
-    EXPECT_EQ(vcore, 1.75);
+    EXPECT_EQ(form().vcore, 1.75);
 }
 
 // However the user makes a type current, its preset applies, as a pick's
@@ -288,8 +288,8 @@ TEST_F(CpuGroup, AProcessorTypeTakesEffectHoweverItIsChosen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        vcore = 0;
-        powerfactor = 0;
+        form().vcore = 0;
+        form().powerfactor = 0;
         form().EDITvcore->clear();
         if (c.before >= 0)
             pick(types, c.before);
@@ -299,8 +299,8 @@ TEST_F(CpuGroup, AProcessorTypeTakesEffectHoweverItIsChosen)
         c.choose();
         ASSERT_EQ(types->currentIndex(), 3);
         EXPECT_EQ(form().EDITvcore->text(), "1.5");
-        EXPECT_EQ(vcore, 1.5);
-        EXPECT_EQ(powerfactor, 0.1144);
+        EXPECT_EQ(form().vcore, 1.5);
+        EXPECT_EQ(form().powerfactor, 0.1144);
         retype(form().EDITmulti, QStringLiteral("13.5"));
         retype(form().COBfsb, QStringLiteral("133.33"));
         click(form().BTNrechnen);

@@ -67,11 +67,11 @@ TEST_F(Effects, TicksKeepArrivingWhileAReportIsOpen)
 
 TEST_F(Effects, CloseFreezesTheWindowStopsTheBlinkerAndStartsTheAnimation)
 {
-    ticks = 7;
+    form().ticks = 7;
     form().setWindowTitle(kShifted);
     click(form().BTNhalt);
     form().Timer2->stop();  // the test drives the animation itself
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(form().ticks, 0);
     EXPECT_FALSE(form().isEnabled());
     EXPECT_FALSE(form().Timer1->isActive());
     EXPECT_EQ(form().windowTitle(), "BYE BYE!");
@@ -95,32 +95,20 @@ TEST_F(Effects, CloseStartsTimer2AtItsIntervalOfOneMillisecond)
     EXPECT_EQ(form().Timer2->interval(), 1);
 }
 
-// A starter that gives no timer, for one test.
-class NoTimers {
-public:
-    NoTimers() : previous_(SetTimerStarter([](QTimer&) { return false; })) {}
-    ~NoTimers() { SetTimerStarter(previous_); }
-    NoTimers(const NoTimers&) = delete;
-    NoTimers& operator=(const NoTimers&) = delete;
-
-private:
-    TimerStarter previous_;
-};
+// A starter that gives no timer.
+bool NoTimer(QTimer&) { return false; }
 
 TEST_F(Effects, WithoutATimerCloseReportsItAndLeavesTheWindowFrozen)
 {
-    Report report;
-    {
-        const NoTimers none;
-        report = expectReport([&] { click(form().BTNhalt); });
-    }
+    form().timerStarter = NoTimer;
+    const Report report = expectReport([&] { click(form().BTNhalt); });
     EXPECT_EQ(report.text, "Nicht genügend Timer verfügbar.");
     EXPECT_EQ(report.icon, QMessageBox::Critical);
     EXPECT_FALSE(form().isEnabled());
     EXPECT_FALSE(form().Timer1->isActive());
     EXPECT_FALSE(form().Timer2->isActive());
     EXPECT_EQ(form().windowTitle(), "BYE BYE!");
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(form().ticks, 0);
 }
 
 TEST(EnableTimerTest, StartsTheTimerAfreshOrFailsWhenThereIsNone)
@@ -132,9 +120,7 @@ TEST(EnableTimerTest, StartsTheTimerAfreshOrFailsWhenThereIsNone)
     EXPECT_GT(timer.remainingTime(), 40);
 
     timer.stop();
-    const TimerStarter previous = SetTimerStarter([](QTimer&) { return false; });
-    EXPECT_FALSE(EnableTimer(timer));
-    SetTimerStarter(previous);
+    EXPECT_FALSE(EnableTimer(timer, NoTimer));
     EXPECT_FALSE(timer.isActive());
 }
 
@@ -155,9 +141,9 @@ protected:
         form().setOuterHeight(outer.height());
         form().setOuterWidth(outer.width());
         ASSERT_EQ(outerSize(), outer);
-        ticks = n - 1;
+        form().ticks = n - 1;
         form().Timer2Timer(form().Timer2);
-        ASSERT_EQ(ticks, n);
+        ASSERT_EQ(form().ticks, n);
     }
 
     QSize outerSize() { return form().frameGeometry().size(); }
@@ -235,7 +221,7 @@ TEST_F(Animation, FromAnOuterHeightOf450TheWindowComesToRestAt28)
     const int width = form().outerWidth();
     for (int n = 1; n < 300; ++n)
         form().Timer2Timer(form().Timer2);
-    EXPECT_EQ(ticks, 299);
+    EXPECT_EQ(form().ticks, 299);
     EXPECT_EQ(form().outerHeight(), 28);
     EXPECT_EQ(form().outerWidth(), width);
     EXPECT_EQ(form().frameGeometry().topLeft(), place);

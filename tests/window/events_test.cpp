@@ -85,11 +85,11 @@ TEST_F(Events, ButtonClicksByMouseSpaceAndEnterButNotByEnterInAField)
 // ---- Clicks into fields.
 
 // Sends a mouse event with a timestamp of its own, as the platform does.
-void SendMouse(QWidget* to, QEvent::Type type, ulong timestamp)
+void SendMouse(QWidget* to, QEvent::Type type, ulong timestamp, Qt::MouseButton button = Qt::LeftButton)
 {
     const QPoint at = to->rect().center();
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, at, to->mapToGlobal(at), button, buttons, Qt::NoModifier);
     event.setTimestamp(timestamp);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(to, &event);
@@ -115,6 +115,22 @@ TEST_F(Events, AFieldIsClickedByPressAndReleaseInsideItOnlyOncePerDoubleClick)
          },
          0},
         {"the right button", [&] { QTest::mouseClick(field, Qt::RightButton); }, 0},
+        {"the middle button", [&] { QTest::mouseClick(field, Qt::MiddleButton); }, 1},
+        {"middle press inside, release outside",
+         [&] {
+             QTest::mousePress(field, Qt::MiddleButton);
+             QTest::mouseRelease(field, Qt::MiddleButton, Qt::NoModifier, QPoint(-5, -5));
+         },
+         0},
+        {"a middle double click, which pastes twice",
+         [&] {
+             now += 10'000;
+             SendMouse(field, QEvent::MouseButtonPress, now, Qt::MiddleButton);
+             SendMouse(field, QEvent::MouseButtonRelease, now + 50, Qt::MiddleButton);
+             SendMouse(field, QEvent::MouseButtonDblClick, now + 100, Qt::MiddleButton);
+             SendMouse(field, QEvent::MouseButtonRelease, now + 150, Qt::MiddleButton);
+         },
+         2},
         {"a double click",
          [&] {
              now += 10'000;

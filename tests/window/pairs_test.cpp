@@ -3,9 +3,11 @@
 // driven with the cases the calc tests run (pair_cases.h) through the
 // window's own table of the pairs' fields.
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -125,6 +127,52 @@ TEST_F(Pairs, ClickingStraightIntoThePartnerWipesTheResult)
         click(form().*row.partner);
         EXPECT_EQ((form().*row.field)->text(), "");
         EXPECT_EQ((form().*row.partner)->text(), "");
+    }
+}
+
+// A middle click into a field that shows a converted value is a click: the
+// pair starts afresh, and the selection it pastes (X11's) then fills the
+// emptied field, never appended to the old value. Offscreen, with no
+// selection to paste, only the click shows.
+TEST_F(Pairs, AMiddleClickStartsThePairAfreshBeforeItsPasteGoesIn)
+{
+    QClipboard* const clipboard = QApplication::clipboard();
+    const bool pastes = clipboard->supportsSelection();
+    ASSERT_TRUE(pastes || QGuiApplication::platformName() != "xcb") << "X11 without a selection";
+    struct Case {
+        char separator;
+        const char* typed;      // into the row's field, converted into the partner
+        const char* selection;  // middle-clicked into the partner
+        const char* converted;  // leaving the partner, into the field
+    };
+    // By the rows of the pair table.
+    const Case cases[std::size(kPairFields)] = {
+        {'.', "100", "34", "20"},
+        {',', "17", "0,25", "0,42"},
+        {'.', "2000", "2200", "1800"},
+        {',', "2200", "1801,5", "2203"},
+    };
+    for (std::size_t i = 0; i < std::size(kPairFields); ++i) {
+        const PairField& row = kPairFields[i];
+        const Case& c = cases[i];
+        SCOPED_TRACE(NameOf(row, form()) + " under '" + c.separator + "'");
+        ChangeLocaleFor(c.separator);
+        Edit* const field = form().*row.field;
+        Edit* const partner = form().*row.partner;
+        click(field);
+        type(field, QString::fromUtf8(c.typed));
+        click(form().*row.button);
+        ASSERT_NE(partner->text(), "");
+        if (pastes)
+            clipboard->setText(QString::fromUtf8(c.selection), QClipboard::Selection);
+        QTest::mouseClick(partner, Qt::MiddleButton);
+        EXPECT_EQ(QApplication::focusWidget(), partner);
+        EXPECT_EQ(partner->backgroundColour(), Colour::clWindow);
+        EXPECT_EQ(field->backgroundColour(), Colour::clBlack);
+        EXPECT_EQ(field->text(), "");
+        EXPECT_EQ(partner->text(), pastes ? QString::fromUtf8(c.selection) : "");
+        click(form().*row.button);
+        EXPECT_EQ(field->text(), pastes ? QString::fromUtf8(c.converted) : "");
     }
 }
 

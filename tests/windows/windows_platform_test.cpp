@@ -83,8 +83,7 @@ TEST_F(RegionalSettingsTest, TheWindowTakesTheNewDecimalSymbol)
         GTEST_SKIP() << "needs the windows platform: WM_SETTINGCHANGE comes to native windows";
     change(L",");
     EXPECT_EQ(DecimalSeparator(), ',');
-    auto* fsb = form().findChild<QComboBox*>(QStringLiteral("COBfsb"));
-    ASSERT_NE(fsb, nullptr);
+    const QComboBox* fsb = form().COBfsb;
     bool offersComma = false;
     for (int i = 0; i < fsb->count(); ++i)
         offersComma = offersComma || fsb->itemText(i).contains(u',');
@@ -129,8 +128,7 @@ TEST_F(SystemLocaleTest, SeparatorAndOffersFollowTheRegionalSettings)
     const char separator = expected.at(0);
     const QChar other = QChar::fromLatin1(separator == ',' ? '.' : ',');
     EXPECT_EQ(DecimalSeparator(), separator);
-    auto* fsb = form().findChild<QComboBox*>(QStringLiteral("COBfsb"));
-    ASSERT_NE(fsb, nullptr);
+    const QComboBox* fsb = form().COBfsb;
     ASSERT_GT(fsb->count(), 0);
     for (int i = 0; i < fsb->count(); ++i) {
         EXPECT_TRUE(fsb->itemText(i).contains(QChar::fromLatin1(separator))) << fsb->itemText(i).toStdString();

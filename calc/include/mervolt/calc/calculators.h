@@ -2,10 +2,10 @@
 // The four calculators, as plain functions of their inputs.
 //
 // Each takes the texts of its input fields exactly as they stand, the decimal
-// separator, and the process-wide values it uses, and returns its results:
-// one text per field it writes, in the order the window shows them. A text
-// that is there is written ("" empties its field); one that is not leaves its
-// field alone. A failure ends the calculation at the failing step and is
+// separator, and the values the window keeps that it uses (the power
+// coefficient), and returns its results: one text per field it writes, in
+// the order the window shows them. A text that is there is written (""
+// empties its field); one that is not leaves its field alone. A failure ends the calculation at the failing step and is
 // returned beside the texts produced before it (see failures.h): the window
 // writes those, then reports the failure; nothing after it is written.
 //
@@ -79,7 +79,7 @@ struct CpuInput {
     std::string_view fsb;          // MHz
     std::string_view cpuClock;     // MHz; read only when multiplier is empty
     std::string_view coreVoltage;  // V; may be empty: then no power
-    double powerFactor;            // the process-wide coefficient; 0 until a
+    double powerFactor;            // the window's coefficient; 0 until a
                                    // processor type gives one: then no power
 };
 
@@ -88,7 +88,7 @@ struct CpuResult {
     Text coreClock{};                     // MHz, one place
     Text agpClock{};                      // MHz, two places
     Text pciClock{};                      // MHz, two places
-    std::optional<double> coreVoltage{};  // the voltage read, to be kept as the process-wide one
+    std::optional<double> coreVoltage{};  // the voltage read, to be kept as the window's one
     Text power{};                         // watts, one place, "W" appended; "" when there
                                           // is none (no voltage, or no coefficient)
     std::optional<Failure> failure{};

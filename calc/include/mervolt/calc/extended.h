@@ -16,7 +16,9 @@
 // This is the only place that does floating-point arithmetic for the
 // calculators; the rest of the program goes through this type.
 //
-// tests/calc/header_examples_test.cpp checks every example here, word for word.
+// tests/calc/header_examples_test.cpp checks every example here, word for
+// word; tests/calc/extended_test.cpp checks the failures above, each kind at
+// every operation that can end with it.
 #pragma once
 
 #include <compare>

@@ -4,7 +4,8 @@
 //
 //   Edit       clicked(): the left button pressed and released inside the
 //                field, focused or not; a double click counts once; never
-//                by keyboard focus.
+//                by keyboard focus. A middle click too, each one, reported
+//                before the selection it pastes goes in.
 //              exited(): the focus moved from the field to another control
 //                of the same window (Tab, a click into another field, a
 //                press on a button); not when the window loses activation,
@@ -25,11 +26,13 @@
 // (code points), never splitting one. Typed characters past the limit are
 // refused; a paste or a drop goes in whole or not at all, so that it never
 // becomes another number. Either way the field beeps and shows, next to
-// itself, how many characters it takes. A text the program writes into an
-// edit field shows its beginning (unless the user is at work in the field),
-// also once Tab selects it; a text too long for its field is the field's
-// tooltip. An output field offers "Copy" on a right click, although it is
-// disabled and takes no focus.
+// itself, how many characters it takes. A paste or a drop is one line: the
+// line break it ends with is dropped, and one with a line break within is
+// refused whole, the same way. A text the program writes into an edit field
+// shows its beginning (unless the user is at work in the field), also once
+// Tab selects it; a text too long for its field is the field's tooltip. An
+// output field offers "Copy" on a right click, although it is disabled and
+// takes no focus.
 #pragma once
 
 #include <QComboBox>
@@ -68,8 +71,9 @@ public:
     // dropping, undoing): any other change of the text is the program's.
     bool userEditing() const { return userEditing_; }
 
-    // The text that tells how many characters the field takes, shown next to
-    // it when input was refused.
+    // The text that tells how many characters the field takes (with no
+    // limit: that it takes one line), shown next to it when input was
+    // refused.
     static QString limitHintFor(int limit);
 
 Q_SIGNALS:
@@ -149,6 +153,7 @@ private:
     bool offersCopy_ = false;
     bool written_ = false;                // the text is the program's, not edited since
     bool leftPressed_ = false;            // a left press inside that may become a click
+    bool middlePressed_ = false;          // likewise a middle press, which pastes
     bool clickPending_ = false;           // a click to report once the release is handled
     std::optional<quint64> lastClickAt_;  // timestamp of the last click's release
 };

@@ -4,10 +4,9 @@
 // TFRMzarkfeld holds the 51 controls, each a child with its name as
 // objectName, built from the control table (layout.h; window_building.cpp).
 // Every handler runs through one dispatch (handler_dispatch.cpp): a handler
-// writes what its calculation gave and hands on the failure that ended it,
-// which the dispatch shows as the error report once the handler returns;
-// the window then goes on as before, with the fields the handler wrote
-// keeping their texts.
+// writes what its calculation gave and returns the failure that ended it, if
+// one did, which the dispatch shows as the error report; the window then
+// goes on as before, with the fields the handler wrote keeping their texts.
 //
 // The window has a title bar and a fixed border, no caption buttons and no
 // system menu; the window manager may still close and minimise it
@@ -37,6 +36,7 @@
 #include "mervolt/main/accessibility.h"
 #include "mervolt/main/controls.h"
 #include "mervolt/main/layout.h"
+#include "mervolt/main/timers.h"
 
 namespace mervolt::main {
 
@@ -47,7 +47,7 @@ class TFRMzarkfeld : public QWidget {
 
 public:
     // Builds the window from its table, in its initial state, and makes it
-    // the process-wide FRMzarkfeld. The window ends the program itself at
+    // FRMzarkfeld. The window ends the program itself at
     // the end of its closing animation, deleting itself: create it with new
     // where that can happen.
     explicit TFRMzarkfeld(QWidget* parent = nullptr);
@@ -128,29 +128,41 @@ public:
     QLabel* Label21 = nullptr;
     QLabel* Label18 = nullptr;
 
+    // The values the handlers share, as the window starts: no core voltage
+    // and no power coefficient until a processor type or a calculation gives
+    // them; no step of the closing animation taken.
+    double vcore = 0;        // core voltage: set by the processor presets and by the power calculation
+    double powerfactor = 0;  // power coefficient: set by the processor presets only
+    std::int32_t ticks = 0;  // steps taken by the closing animation
+    // What "Close" starts Timer2 with (timers.h); empty: QTimer::start.
+    TimerStarter timerStarter;
+
     // The event handlers, each taking the control whose event it handles.
-    void BTNumrechnenClick(QObject* Sender);
-    void BTNrechnenClick(QObject* Sender);
-    void Timer1Timer(QObject* Sender);
-    void BTNhaltClick(QObject* Sender);
-    void EDITcfmExit(QObject* Sender);
-    void EDITmmmhExit(QObject* Sender);
-    void EDITmhzClick(QObject* Sender);
-    void EDITmhzExit(QObject* Sender);
-    void EDITratingClick(QObject* Sender);
-    void EDITratingExit(QObject* Sender);
-    void EDITcfmClick(QObject* Sender);
-    void EDITmmmhClick(QObject* Sender);
-    void Timer2Timer(QObject* Sender);
-    void COBcputypCloseUp(QObject* Sender);
-    void COBcputypSelect(QObject* Sender);
+    // A handler that fails writes what it had by then and returns the
+    // failure; the dispatch reports it.
+    std::optional<calc::Failure> BTNumrechnenClick(QObject* Sender);
+    std::optional<calc::Failure> BTNrechnenClick(QObject* Sender);
+    std::optional<calc::Failure> Timer1Timer(QObject* Sender);
+    std::optional<calc::Failure> BTNhaltClick(QObject* Sender);
+    std::optional<calc::Failure> EDITcfmExit(QObject* Sender);
+    std::optional<calc::Failure> EDITmmmhExit(QObject* Sender);
+    std::optional<calc::Failure> EDITmhzClick(QObject* Sender);
+    std::optional<calc::Failure> EDITmhzExit(QObject* Sender);
+    std::optional<calc::Failure> EDITratingClick(QObject* Sender);
+    std::optional<calc::Failure> EDITratingExit(QObject* Sender);
+    std::optional<calc::Failure> EDITcfmClick(QObject* Sender);
+    std::optional<calc::Failure> EDITmmmhClick(QObject* Sender);
+    std::optional<calc::Failure> Timer2Timer(QObject* Sender);
+    std::optional<calc::Failure> COBcputypCloseUp(QObject* Sender);
+    std::optional<calc::Failure> COBcputypSelect(QObject* Sender);
+    // One of them, as the dispatch and the table of pairs (pairs.h) hold it.
+    using Handler = std::optional<calc::Failure> (TFRMzarkfeld::*)(QObject* Sender);
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Handler = void (TFRMzarkfeld::*)(QObject* Sender);
     class SpentPress;
 
     // Where a control stands in the tab order, as its row gives it.
@@ -180,7 +192,7 @@ private:
     // and timers, and the event loop ends with status 0.
     void endProgram();
 
-    // Runs a handler, then shows the failure it ended with, if any, as the
+    // Runs a handler, then shows the failure it returned, if any, as the
     // error report. Returns false when it failed.
     bool run(Handler handler, QObject* sender);
     // The same for a leave handler: when it fails on a mouse press that
@@ -188,13 +200,9 @@ private:
     // and the control never sees it.
     void runExit(Handler handler, QObject* sender, Qt::FocusReason reason, QWidget* focus);
 
-    // Ends the running handler with a failure, if there is one: the last
-    // thing a failing handler does.
-    void fail(const std::optional<calc::Failure>& failure);
-
     // The paired converters' two steps (pairs.h).
     void activatePair(const PairField& pair);
-    void convertPair(const PairField& pair);
+    std::optional<calc::Failure> convertPair(const PairField& pair);
 
     // The chosen processor type's voltage and coefficient, the voltage shown.
     void applyCpuPreset();
@@ -213,8 +221,6 @@ private:
     std::map<const QLineEdit*, AnnouncedField> announced_;
     // What the calculation running now wrote; null between calculations.
     CalculationAnnouncement* results_ = nullptr;
-    // The failure the running handler ended with.
-    std::optional<calc::Failure> failure_;
     SpentPress* spentPress_ = nullptr;  // made at the first spent press
     QObject* localeWatcher_ = nullptr;
     // Until the closing starts, the window is placed again whenever its outer
@@ -227,15 +233,7 @@ private:
 // what tables of controls hold.
 template <typename Control> using ControlOf = Control* TFRMzarkfeld::*;
 
-// ---- Process-wide values, living as long as the process.
-
-// The main window; the window effects act on it through this reference.
+// The main window while there is one: set as it is built, cleared as it goes.
 extern TFRMzarkfeld* FRMzarkfeld;
-// Core voltage: set by the processor presets and by the power calculation.
-extern double vcore;
-// Power coefficient: set by the processor presets only.
-extern double powerfactor;
-// Steps taken by the closing animation.
-extern std::int32_t ticks;
 
 }  // namespace mervolt::main

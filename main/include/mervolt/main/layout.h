@@ -19,14 +19,19 @@
 #include <QSize>
 
 #include <span>
+#include <variant>
 
 #include "mervolt/main/looks.h"
 
+class QGroupBox;
+class QLabel;
 class QTimer;
-class QWidget;
 
 namespace mervolt::main {
 
+class Button;
+class ComboBox;
+class Edit;
 class TFRMzarkfeld;
 
 enum class Kind {
@@ -40,19 +45,23 @@ enum class Kind {
     GroupBox,        // QGroupBox
 };
 
+// The TFRMzarkfeld member a control fills: &TFRMzarkfeld::EDITns.
+using ControlMember = std::variant<Edit * TFRMzarkfeld::*, ComboBox * TFRMzarkfeld::*, Button * TFRMzarkfeld::*,
+                                   QLabel * TFRMzarkfeld::*, QGroupBox * TFRMzarkfeld::*>;
+
 struct ControlSpec {
-    const char* name;  // objectName, and the TFRMzarkfeld member it fills
+    const char* name;  // objectName, and the name of its member
     Kind kind;
     const char* parent;  // a group box's name; nullptr: the window
     QRect rect;
     FontSpec font;
-    int tab;                             // position among the parent's children in tab order; -1: none
-    bool tabStop;                        // Tab stops here (else only a click gives the focus)
+    int tab;       // position among the parent's children in tab order; -1: none
+    bool tabStop;  // Tab stops here (else only a click gives the focus)
+    ControlMember member;
     const char* text;                    // caption, label text, or initial text (UTF-8)
     int typingLimit;                     // -1: none
     std::span<const char* const> items;  // combo box items, in order
     int itemIndex;                       // combo box item selected at start; -1: none
-    void (*bind)(TFRMzarkfeld& form, QWidget* control);
     // What a screen reader calls the control: what it holds and, for a
     // number, in which unit. nullptr: no name of its own (labels, group
     // boxes).
@@ -63,11 +72,14 @@ struct ControlSpec {
     const char* announcedAs;
 };
 
+// The TFRMzarkfeld member a timer fills: &TFRMzarkfeld::Timer1.
+using TimerMember = QTimer* TFRMzarkfeld::*;
+
 struct TimerSpec {
     const char* name;
     int interval;  // ms
     bool enabled;
-    void (*bind)(TFRMzarkfeld& form, QTimer* timer);
+    TimerMember member;
 };
 
 // The controls, parents before their children.

@@ -75,7 +75,8 @@ QFont FontOf(FontSpec row);
 // Draws every control of the application in Qt's "Windows" style: its frames
 // are the ones the layout's rectangles were made for (two-pixel sunken
 // fields, a group's title on its frame line), the same on every desktop. The
-// colours stay the desktop's palette.
+// colours stay the desktop's palette. On Windows the controls keep the
+// native look that Qt picks for the Windows version.
 void UseLayoutStyle();
 
 }  // namespace mervolt::main

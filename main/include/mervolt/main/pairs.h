@@ -18,8 +18,8 @@ struct PairField {
     ControlOf<Edit> partner;
     calc::Conversion conversion;  // leaving the field: its text into the partner
     ControlOf<Button> button;
-    void (TFRMzarkfeld::*click)(QObject* Sender);  // makes the field the active one
-    void (TFRMzarkfeld::*exit)(QObject* Sender);   // converts into the partner
+    TFRMzarkfeld::Handler click;  // makes the field the active one
+    TFRMzarkfeld::Handler exit;   // converts into the partner
 };
 
 // clang-format off

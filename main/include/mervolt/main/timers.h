@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting the window's timers, and a seam for tests to make it fail.
+// Starting the window's timers, with a seam for tests to make it fail.
 #pragma once
 
 #include <functional>
@@ -8,16 +8,15 @@ class QTimer;
 
 namespace mervolt::main {
 
-// Enables a timer, its interval starting afresh. Returns false when the
-// system gives it no timer: the caller fails with calc::EOutOfResources
-// ("Nicht genügend Timer verfügbar").
-[[nodiscard]] bool EnableTimer(QTimer& timer);
-
-// What EnableTimer starts a timer with: it returns whether the timer runs.
-// The default starts it with QTimer::start. Timers hardly ever fail on
-// Linux, so tests put in one that fails to see what the window does then.
+// What starts a timer: it returns whether the timer runs. Timers hardly ever
+// fail on Linux, so tests give the window one that fails to see what it does
+// then.
 using TimerStarter = std::function<bool(QTimer& timer)>;
-// Puts in a starter (an empty one: the default) and returns the one before.
-TimerStarter SetTimerStarter(TimerStarter starter);
+
+// Enables a timer, its interval starting afresh, with the starter given (an
+// empty one: QTimer::start). Returns false when the system gives it no timer:
+// the caller fails with calc::EOutOfResources ("Nicht genügend Timer
+// verfügbar").
+[[nodiscard]] bool EnableTimer(QTimer& timer, const TimerStarter& starter = {});
 
 }  // namespace mervolt::main
