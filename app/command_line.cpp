@@ -8,7 +8,7 @@
 #include <QStringList>
 
 #include "console.h"
-#include "mervolt/main/application.h"
+#include "mervolt/main/read_more.h"
 
 namespace mervolt::app {
 

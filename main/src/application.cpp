@@ -16,6 +16,7 @@
 
 #include "icon_pictures.h"
 #include "mervolt/main/layout.h"
+#include "mervolt/main/read_more.h"
 #include "platform.h"
 
 namespace mervolt::main {

@@ -47,12 +47,6 @@ void SetApplicationTitle(const QString& title);
 // application and the task bar.
 QIcon ApplicationIcon();
 
-// ---- Where to read more.
-
-// The last line of --help: where the user reads more on this system (the
-// manual page on Linux, README.txt beside the program on Windows).
-QString HelpReadMoreLine();
-
 // ---- Display platform.
 
 // The Qt platform the program asks for before its application object is
