@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "mervolt/main/window_manager.h"
+
 namespace mervolt::main {
 
 ReportBox::ReportBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* owner)
@@ -44,15 +46,15 @@ void ReportBox::showEvent(QShowEvent* event)
 QMargins ReportBox::frameMargins() const
 {
     const auto around = [](const QWidget& window) {
-        const QRect outer = window.frameGeometry();
+        const QRect outer = DrawnFrameGeometry(window);
         const QRect inner = window.geometry();
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                         outer.bottom() - inner.bottom());
     };
-    if (isVisible() && frameGeometry() != geometry())
+    if (isVisible() && DrawnFrameGeometry(*this) != geometry())
         return around(*this);
     if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        owner && owner->isVisible() && owner->frameGeometry() != owner->geometry())
+        owner && owner->isVisible() && DrawnFrameGeometry(*owner) != owner->geometry())
         return around(*owner);
     // Room for a title bar and a border.
     const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2;
@@ -67,7 +69,7 @@ void ReportBox::fitOnScreen()
     const QScopedValueRollback<bool> busy(fitting_, true);
     const QMargins frame = frameMargins();
     fitted_ = frame;
-    const QRect area = where->availableGeometry().marginsRemoved(frame);
+    const QRect area = AreaToFitIn(*where).marginsRemoved(frame);
     auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !layout() || area.isEmpty())
         return;
@@ -99,12 +101,19 @@ void ReportBox::fitOnScreen()
         height = std::min(height, area.height());
     setFixedSize(width, height);
 
-    // Inside the area, the frame included, as near as can be to where Qt put it.
+    // Centred over the owner's window, where it first opens; refitted, it
+    // keeps that place. Either way inside the area, the frame included.
+    if (!centred_) {
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        centre_ = owner && owner->isVisible() ? DrawnFrameGeometry(*owner).center() : area.center();
+        centred_ = true;
+    }
     const auto along = [](int wanted, int size, int start, int length) {
         return std::max(start, std::min(wanted, start + length - size));
     };
-    const QPoint inner(along(geometry().x(), width, area.x(), area.width()),
-                       along(geometry().y(), height, area.y(), area.height()));
+    const QSize outer = QSize(width, height).grownBy(frame);
+    const QPoint inner(along(centre_.x() - outer.width() / 2 + frame.left(), width, area.x(), area.width()),
+                       along(centre_.y() - outer.height() / 2 + frame.top(), height, area.y(), area.height()));
     move(inner - QPoint(frame.left(), frame.top()));
 }
 

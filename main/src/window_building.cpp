@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string_view>
 #include <type_traits>
@@ -247,13 +246,7 @@ void TFRMzarkfeld::placeOnScreen()
     // can lie off the drawn one (Wine draws no invisible resize border).
     const QRect drawn = DrawnFrameGeometry(*this);
     placedFrame_ = drawn.size();
-    // At a scale such as 1.5 Qt rounds the area, the frame and the place to
-    // whole pixels of the window, which can put the frame's far edge up to
-    // two of them off the screen: the area is taken that much smaller there.
-    QRect available = where->availableGeometry();
-    if (const qreal scale = where->devicePixelRatio(); scale != std::floor(scale))
-        available.adjust(1, 1, -2, -2);
-    move(WindowPlaceIn(placedFrame_, available) + (frameGeometry().topLeft() - drawn.topLeft()));
+    move(WindowPlaceIn(placedFrame_, AreaToFitIn(*where)) + (frameGeometry().topLeft() - drawn.topLeft()));
 }
 
 bool TFRMzarkfeld::event(QEvent* event)

@@ -14,7 +14,9 @@ namespace mervolt::main {
 // the area's width) makes it taller than the area, the text scrolls in a
 // frameless area of its own and the box takes the area's height, with the
 // buttons below the text, where they stay reachable; otherwise it is the
-// box Qt lays out. Either way it opens inside the area.
+// box Qt lays out. Either way it opens inside the area, centred over its
+// owner's window as far as the area allows, and stays there when it is
+// fitted again.
 class ReportBox : public QMessageBox {
     Q_OBJECT
 
@@ -36,6 +38,8 @@ private:
 
     QPointer<QScrollArea> scroller_;
     QMargins fitted_;  // the frame it was last fitted with
+    QPoint centre_;    // where its outer rectangle is centred, as far as it can
+    bool centred_ = false;
     bool fitting_ = false;
 };
 
