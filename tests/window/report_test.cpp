@@ -49,11 +49,20 @@ TEST_F(ErrorReport, ShowsATypedTextAsPlainTextAndTheWindowGoesOn)
     EXPECT_EQ(form().EDITmhz1->text(), "333.34");
 }
 
-// Off until its look at the open box is mended: in this fixture the box
-// with the long text was never seen as a ReportBox while open (the About box
-// on small screens, AboutBoxOnScreen, shows the scrolling in a whole
-// program).
-TEST_F(ErrorReport, DISABLED_FitsTheScreenAndItsTextScrollsWhereItCannotFitWithOkInReach)
+// The report box open now: the active modal widget, or, while the window
+// manager has not yet made it active, the shown ReportBox among the
+// top-level widgets.
+ReportBox* OpenReportBox()
+{
+    if (auto* box = qobject_cast<ReportBox*>(QApplication::activeModalWidget()))
+        return box;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<ReportBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+TEST_F(ErrorReport, FitsTheScreenAndItsTextScrollsWhereItCannotFitWithOkInReach)
 {
     struct Seen {
         bool found = false;
@@ -62,17 +71,24 @@ TEST_F(ErrorReport, DISABLED_FitsTheScreenAndItsTextScrollsWhereItCannotFitWithO
         bool scrolls = false;
         bool endReachable = false;
         QSize size;
+        QPoint centre;  // of its outer rectangle
     };
     const auto look = [](Seen& seen) {
         return [&seen] {
-            auto* box = qobject_cast<ReportBox*>(QApplication::activeModalWidget());
+            ReportBox* box = OpenReportBox();
             if (!box)
+                return false;
+            // Under a window manager: once it has framed the box as it framed
+            // the window.
+            const QWidget* owner = box->parentWidget()->window();
+            if (owner->frameGeometry() != owner->geometry() && box->frameGeometry() == box->geometry())
                 return false;
             seen.found = true;
             seen.onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
             const QAbstractButton* ok = box->button(QMessageBox::Ok);
             seen.okInside = ok && ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size()));
             seen.size = box->size();
+            seen.centre = box->frameGeometry().center();
             if (QScrollArea* text = box->textScroller()) {
                 QScrollBar* bar = text->verticalScrollBar();
                 seen.scrolls = bar->maximum() > 0;
@@ -102,13 +118,15 @@ TEST_F(ErrorReport, DISABLED_FitsTheScreenAndItsTextScrollsWhereItCannotFitWithO
     EXPECT_TRUE(tall.scrolls);
     EXPECT_TRUE(tall.endReachable);
 
-    // A report that fits is the box Qt lays out.
+    // A report that fits is the box Qt lays out, centred over the window.
     Seen usual;
     expectReport([&] { click(form().BTNumrechnen); }, look(usual));
     ASSERT_TRUE(usual.found);
     EXPECT_TRUE(usual.onScreen);
     EXPECT_TRUE(usual.okInside);
     EXPECT_FALSE(usual.scrolls);
+    const QPoint offCentre = usual.centre - form().frameGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
     QMessageBox plain(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("'' ist kein gültiger Gleitkommawert."),
                       QMessageBox::Ok, &form());
     plain.setTextFormat(Qt::PlainText);
