@@ -6,7 +6,8 @@
 # work area, otherwise inside it, moved the least; where it is taller than
 # the work area, with its top at the work area's top. At twice the scale
 # (QT_SCALE_FACTOR=2) on screens too small for that, the window opens at a
-# smaller scale, wholly inside the work area, and so does its About box (F1).
+# smaller scale, wholly inside the work area, and so does its About box (F1),
+# centred over the window as far as the work area lets it be.
 #
 #   placement_check.sh PATH_TO_MERVOLT
 #
@@ -94,7 +95,7 @@ check() {
   echo "$size${scale:+ at $scale×}: frame ${w}x${h} at $x,$y; work area ${aw}x${ah} at $ax,$ay: $verdict"
   [ "$verdict" = ok ] || failed=1
   if [ "$expected" = whole ]; then
-    local about=
+    local about= wx=$x wy=$y ww=$w wh=$h
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key --window "$window" F1
     for _ in $(seq 100); do
@@ -107,8 +108,15 @@ check() {
       verdict="no About box"
     elif ! framed "$about"; then
       verdict="the About box was not framed"
+    elif ! inside; then
+      verdict="not wholly inside the work area"
     else
-      inside || verdict="not wholly inside the work area"
+      # Centred over the window, as far as the work area lets it be.
+      local cx=$((wx + ww / 2 - w / 2)) cy=$((wy + wh / 2 - h / 2))
+      cx=$((cx < ax ? ax : cx > ax + aw - w ? ax + aw - w : cx))
+      cy=$((cy < ay ? ay : cy > ay + ah - h ? ay + ah - h : cy))
+      ((x >= cx - 3 && x <= cx + 3 && y >= cy - 3 && y <= cy + 3)) ||
+        verdict="not centred over the window as far as the work area allows (there: $cx,$cy)"
     fi
     echo "$size${scale:+ at $scale×}: About box ${w}x${h} at $x,$y: $verdict"
     [ "$verdict" = ok ] || failed=1
