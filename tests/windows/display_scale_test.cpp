@@ -78,15 +78,22 @@ protected:
 };
 
 // Whether a field shows its whole text: with the cursor at its end, the
-// first character is still in view and the cursor inside the field.
-bool ShowsWhole(QLineEdit& field)
+// first character is still in view and the cursor inside the field's
+// contents (across: the rectangle Qt gives the cursor can be a pixel higher
+// than the field). Empty
+// where it does, else what it shows.
+std::string NotWhole(QLineEdit& field)
 {
     field.setCursorPosition(int(field.text().size()));
     QStyleOptionFrame option;
     option.initFrom(&field);
     const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
-    return field.cursorPositionAt(QPoint(contents.left() + 1, contents.center().y())) == 0 &&
-           field.rect().contains(field.cursorRect());
+    const int first = field.cursorPositionAt(QPoint(contents.left() + 1, contents.center().y()));
+    const QRect cursor = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (first == 0 && contents.contains(QPoint(cursor.center().x(), contents.center().y())))
+        return {};
+    return "first character in view: " + std::to_string(first) + ", cursor " + Describe(cursor) + " in " +
+           Describe(field.rect()) + ", contents " + Describe(contents);
 }
 
 TEST_F(DisplayScaleTest, EveryTextShowsWholeInItsControlAtTheScale)
@@ -111,7 +118,7 @@ TEST_F(DisplayScaleTest, EveryTextShowsWholeInItsControlAtTheScale)
         for (int i = 0; i < box->count(); ++i) {
             SCOPED_TRACE(box->objectName().toStdString() + ": " + box->itemText(i).toStdString());
             box->setCurrentIndex(i);
-            EXPECT_TRUE(ShowsWhole(*box->lineEdit()));
+            EXPECT_EQ(NotWhole(*box->lineEdit()), "");
         }
     }
 
@@ -130,16 +137,17 @@ TEST_F(DisplayScaleTest, EveryTextShowsWholeInItsControlAtTheScale)
         if (field->text().isEmpty())
             continue;
         SCOPED_TRACE(field->objectName().toStdString() + ": " + field->text().toStdString());
-        EXPECT_TRUE(ShowsWhole(*field));
+        EXPECT_EQ(NotWhole(*field), "");
     }
 }
 
 TEST_F(DisplayScaleTest, TheCaptionAndItsBlinkerAreTheNativeTitle)
 {
     const auto nativeTitle = [this] {
-        wchar_t text[64] = {};
-        GetWindowTextW(reinterpret_cast<HWND>(form().winId()), text, 64);
-        return QString::fromWCharArray(text);
+        const auto window = reinterpret_cast<HWND>(form().winId());
+        std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+        text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+        return QString::fromStdWString(text);
     };
     EXPECT_EQ(nativeTitle(), "Mervolt");
     for (int tick = 0; tick < 2; ++tick) {
