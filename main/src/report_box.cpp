@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <optional>
 
 #include "mervolt/main/window_manager.h"
 
@@ -45,17 +46,23 @@ void ReportBox::showEvent(QShowEvent* event)
 
 QMargins ReportBox::frameMargins() const
 {
-    const auto around = [](const QWidget& window) {
+    // None while the window is not framed yet; none either while the frame
+    // the window manager draws is still that of an earlier size (on Windows
+    // the native window follows a resize later): it has to hold the window.
+    const auto around = [](const QWidget& window) -> std::optional<QMargins> {
         const QRect outer = DrawnFrameGeometry(window);
         const QRect inner = window.geometry();
+        if (outer == inner || !outer.contains(inner))
+            return std::nullopt;
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                         outer.bottom() - inner.bottom());
     };
-    if (isVisible() && DrawnFrameGeometry(*this) != geometry())
-        return around(*this);
-    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        owner && owner->isVisible() && DrawnFrameGeometry(*owner) != owner->geometry())
-        return around(*owner);
+    if (isVisible())
+        if (const auto own = around(*this))
+            return *own;
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+        if (const auto owners = around(*owner))
+            return *owners;
     // Room for a title bar and a border.
     const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2;
     return QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
