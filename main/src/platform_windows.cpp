@@ -102,7 +102,11 @@ std::optional<ScreenBeforeStart> SystemScreenBeforeStart(QStringView name)
     const auto adjustForDpi = Find<AdjustForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (!setAwareness || !dpiForMonitor || !adjustForDpi)
         return std::nullopt;
-    const DPI_AWARENESS_CONTEXT before = setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    // Windows before 10 1703, and Wine, know only the first per-monitor
+    // awareness; Qt falls back to it there too.
+    DPI_AWARENESS_CONTEXT before = setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (!before)
+        before = setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
     if (!before)
         return std::nullopt;
 
