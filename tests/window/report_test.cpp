@@ -14,6 +14,7 @@
 #include "mervolt/main/application.h"
 #include "mervolt/main/decimal_separator.h"
 #include "mervolt/main/report_box.h"
+#include "mervolt/main/window_manager.h"
 
 namespace mervolt::main::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(ErrorReport, FitsTheScreenAndItsTextScrollsWhereItCannotFitWithOkInReach)
         bool scrolls = false;
         bool endReachable = false;
         QSize size;
-        QPoint centre;  // of its outer rectangle
+        QPoint centre;  // of its outer rectangle, as the window manager draws it
     };
     const auto look = [](Seen& seen) {
         return [&seen] {
@@ -81,14 +82,14 @@ TEST_F(ErrorReport, FitsTheScreenAndItsTextScrollsWhereItCannotFitWithOkInReach)
             // Under a window manager: once it has framed the box as it framed
             // the window.
             const QWidget* owner = box->parentWidget()->window();
-            if (owner->frameGeometry() != owner->geometry() && box->frameGeometry() == box->geometry())
+            if (DrawnFrameGeometry(*owner) != owner->geometry() && DrawnFrameGeometry(*box) == box->geometry())
                 return false;
             seen.found = true;
-            seen.onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+            seen.onScreen = box->screen()->availableGeometry().contains(DrawnFrameGeometry(*box));
             const QAbstractButton* ok = box->button(QMessageBox::Ok);
             seen.okInside = ok && ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size()));
             seen.size = box->size();
-            seen.centre = box->frameGeometry().center();
+            seen.centre = DrawnFrameGeometry(*box).center();
             if (QScrollArea* text = box->textScroller()) {
                 QScrollBar* bar = text->verticalScrollBar();
                 seen.scrolls = bar->maximum() > 0;
@@ -125,8 +126,10 @@ TEST_F(ErrorReport, FitsTheScreenAndItsTextScrollsWhereItCannotFitWithOkInReach)
     EXPECT_TRUE(usual.onScreen);
     EXPECT_TRUE(usual.okInside);
     EXPECT_FALSE(usual.scrolls);
-    const QPoint offCentre = usual.centre - form().frameGeometry().center();
-    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    // (Within a few pixels: under Wine the frame Windows reports for the box
+    // settles a little apart from the one it had when the box was placed.)
+    const QPoint offCentre = usual.centre - DrawnFrameGeometry(form()).center();
+    EXPECT_LE(offCentre.manhattanLength(), 6) << offCentre.x() << "," << offCentre.y();
     QMessageBox plain(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("'' ist kein gültiger Gleitkommawert."),
                       QMessageBox::Ok, &form());
     plain.setTextFormat(Qt::PlainText);
