@@ -40,9 +40,10 @@ export WINEPREFIX=$repo/$build/wine
 export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 export WINEARCH=win64
 mkdir -p "$build"
-# Wine's desktop lives on a private X display, also where Qt draws offscreen.
+# Wine's desktop lives on a private X display, also where Qt draws offscreen;
+# wide enough for the 1366x768 desktop of the display-scale step.
 rm -f "$build/xvfb-display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1400x1024x24 -nolisten tcp 3>"$build/xvfb-display" 2>/dev/null &
 xvfb=$!
 trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT  # (set -e holds in the trap too)
 for _ in $(seq 100); do [[ -s $build/xvfb-display ]] && break; sleep 0.05; done
