@@ -59,7 +59,7 @@ fi
 
 step "cross-build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DMERVOLT_WERROR=ON -DMERVOLT_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release -DMERVOLT_WERROR=ON -DMERVOLT_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 wineserver -w
 

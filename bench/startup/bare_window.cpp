@@ -4,6 +4,8 @@
 // same fonts and texts) but plain Qt widgets with no logic behind them. Only
 // its caption changes, every two seconds, as Mervolt's does.
 // bench/startup/startup.sh measures both side by side.
+#include "bare_window.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,7 +66,7 @@ QWidget* makeControl(const ControlSpec& row, QWidget* parent)
 
 }  // namespace
 
-int main(int argc, char* argv[])
+int mervolt::bench::RunBareWindow(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     // The same style the real window uses (Linux: the built-in "Windows";

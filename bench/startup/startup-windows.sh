@@ -34,9 +34,9 @@ bare=$(realpath -m "$build/bench/startup/bench_bare_window.exe")
 quiet=0.5
 
 [ -f "$bench" ] || { echo "startup-windows.sh: no start-up bench at $bench (set STARTUP_BENCH)" >&2; exit 2; }
-for program in "$mervolt" "$bare"; do
-  [ -f "$program" ] || { echo "startup-windows.sh: missing $program (tools/test.sh windows builds it)" >&2; exit 2; }
-done
+[ -f "$mervolt" ] || { echo "startup-windows.sh: missing $mervolt (tools/test.sh windows builds it)" >&2; exit 2; }
+# The bare window is built only for the bench.
+cmake --build "$build" --target bench_bare_window >/dev/null
 
 # A Wine prefix of the bench's own, without the virtual desktop.
 export WINEPREFIX=$(realpath -m "$build/wine-bench") WINEDEBUG=-all WINEARCH=win64

@@ -41,8 +41,10 @@ desktop() {
   xprop -root >/dev/null 2>&1 || { echo "display $DISPLAY does not answer"; return 1; }
   mkdir -p "$work/home" "$work/config"
   # No session bus and settings in memory: the window manager writes
-  # nothing outside $work and talks to no other desktop.
-  HOME="$work/home" XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=memory \
+  # nothing outside $work and talks to no other desktop. KWin is a Qt
+  # program: on the offscreen platform that the tests' environment names it
+  # would grab no keys, and Alt+F4 would go to the window.
+  HOME="$work/home" XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=memory QT_QPA_PLATFORM=xcb \
     DBUS_SESSION_BUS_ADDRESS=disabled: $(wm_command "$name") >"$work/wm.log" 2>&1 &
   wm=$!
   pids+=("$wm")
