@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "console.h"
+#include "mervolt/main/read_more.h"
 
 namespace mervolt::app {
 
@@ -50,7 +51,8 @@ constexpr QtOption kQtOptions[] = {
     {"dograb", false},
 };
 
-// Kept to plain ASCII, so that it reads the same in every locale.
+// Kept to plain ASCII, so that it reads the same in every locale; its last
+// line says where to read more on this system (HelpReadMoreLine).
 constexpr char kUsage[] =
     "Usage: mervolt [options]\n"
     "A calculator for PC overclockers. One window holds four calculators:\n"
@@ -63,8 +65,7 @@ constexpr char kUsage[] =
     "  -v, --version  Show the version and exit.\n"
     "\n"
     "Qt's own options work as in every Qt program, among them -platform NAME,\n"
-    "-style NAME and -reverse. Without options Mervolt opens its window.\n"
-    "See mervolt(1) for more.\n";
+    "-style NAME and -reverse. Without options Mervolt opens its window.\n";
 
 constexpr char kVersion[] = "mervolt " MERVOLT_VERSION "\n";
 
@@ -131,7 +132,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return Refuse(QStringLiteral("unexpected argument '%1'; Mervolt takes only options").arg(extra.first()));
     if (parser.isSet(help))
-        return Answer(Channel::Output, kUsage, 0);
+        return Answer(Channel::Output, kUsage + main::HelpReadMoreLine().toLocal8Bit() + '\n', 0);
     if (parser.isSet(version))
         return Answer(Channel::Output, kVersion, 0);
     return std::nullopt;

@@ -4,7 +4,8 @@
 #   1. a static Qt for Windows (tools/build-qt-windows.sh; cached, reused)
 #   2. mervolt.exe and the tests, cross-built in build-windows/
 #   3. every test under Wine on Qt's offscreen platform (ctest)
-#   4. the window tests again on the windows platform, on Xvfb
+#   4. the window tests again on the windows platform, on Xvfb, then the
+#      window at 125 %, 150 %, 175 % and 200 % (Wine's LogPixels), and --help
 #   5. what a screen reader reads: our UI Automation client against the
 #      running mervolt.exe (tests/windows/uia); a step that Wine's
 #      UI Automation cannot do is reported as not available, with the call
@@ -34,9 +35,10 @@ if [[ ! -x build-test/tests/backends/backend_cases ]]; then
   cmake --build build-test -j "$jobs" --target backend_cases compare_backends
 fi
 
-# Wine's desktop lives on a private X display, also where Qt draws offscreen.
+# Wine's desktop lives on a private X display, also where Qt draws offscreen;
+# wide enough for the 1366x768 desktop of the display-scale step.
 trap 'WINEPREFIX=$repo/$build/wine wineserver -k 2>/dev/null || true; cleanup' EXIT  # (set -e holds in the trap too)
-start_display 1280x1024 resetting
+start_display 1400x1024 resetting
 # A Wine prefix of the build's own, with one virtual desktop.
 [[ -f $build/wine/system.reg ]] || step "a Wine prefix"
 wine_prefix "$repo/$build/wine" 1024x768
@@ -62,6 +64,31 @@ step "the window tests on the windows platform (Xvfb)"
 # One window at a time: they share the desktop and its focus.
 MERVOLT_WINE_PLATFORM=windows ctest --test-dir "$build" --output-on-failure -L window -LE slow -j 1
 wineserver -w
+
+step "the display scales Windows offers (Wine's LogPixels)"
+# 125 % and 150 % on the prefix's 1024x768 desktop, where the window fits;
+# 175 % and 200 % on a 1366x768 one, where it cannot and opens at 150 %.
+# Wine takes the dpi and the desktop's size when it starts.
+at_scale() {
+  local dpi=$1 desktop=$2 shown=$3
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+  wineserver -w
+  echo "-- $((dpi * 100 / 96)) % on $desktop"
+  MERVOLT_WINE_PLATFORM=windows MERVOLT_DISPLAY_SCALE=$(awk "BEGIN { print $dpi / 96 }") MERVOLT_SHOWN_SCALE=$shown \
+    tools/wine-run.sh "$build/tests/windows/windows_tests.exe" --gtest_filter='DisplayScale*'
+}
+scaled=0
+at_scale 120 1024x768 1.25 && at_scale 144 1024x768 1.5 && at_scale 168 1366x768 1.5 &&
+  at_scale 192 1366x768 1.5 || scaled=$?
+at_scale 96 1024x768 1 >/dev/null
+wineserver -w
+((scaled == 0))
+
+step "--help names the files beside the program"
+help=$(tools/wine-run.sh "$build/app/mervolt.exe" --help)
+grep -q 'README.txt beside mervolt.exe' <<<"$help" && ! grep -q 'mervolt(1)' <<<"$help" ||
+  { echo "mervolt.exe --help says: $help"; exit 1; }
 
 step "what a screen reader reads: UI Automation ($(wine --version))"
 uia=$build/tests/windows/uia

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "mervolt/main/application.h"
+#include "mervolt/main/report_box.h"
+#include "platform.h"
 
 namespace mervolt::main {
 
@@ -33,18 +35,18 @@ QString AboutText()
                           "more details.\n"
                           "\n"
                           "You should have received a copy of the GNU General Public License along "
-                          "with this program (on Debian: /usr/share/common-licenses/GPL-3). If not, "
-                          "see https://www.gnu.org/licenses/.\n"
+                          "with this program%1. If not, see https://www.gnu.org/licenses/.\n"
                           "\n"
-                          "Manual page: man mervolt\n"
+                          "%2\n"
                           "Source: the project's Git repository. The project has no public "
-                          "address yet; its contact maintainers@mervolt.invalid stands in for one.");
+                          "address yet; its contact maintainers@mervolt.invalid stands in for one.")
+        .arg(platform::LicenceCopyNote(), platform::ReadMoreLine());
 }
 
 void ShowAboutBox(QWidget* owner)
 {
     QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Mervolt"), AboutText(), QMessageBox::Ok, owner);
+    ReportBox box(QMessageBox::NoIcon, QStringLiteral("About Mervolt"), AboutText(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setIconPixmap(ApplicationIcon().pixmap(64));
     box.exec();

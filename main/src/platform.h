@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
+#include "mervolt/main/application.h"
 #include "mervolt/main/looks.h"
 
 namespace mervolt::main::platform {
@@ -41,5 +44,27 @@ QStringList StyleNames();
 //   Linux    nothing: the locale comes from the environment and stays
 //   Windows  WM_SETTINGCHANGE for "intl"
 void ForwardLocaleChanges();
+
+// The screen the window would open on, asked before the application object
+// exists, for the Qt platform `name` (without its options; empty: Qt's own
+// choice). Nothing for any other platform, or where the system cannot tell.
+//   Linux    on xcb, the X display of DISPLAY: its work area as the window
+//            manager announces it (_NET_WORKAREA) within the screen, else
+//            the whole screen; the scale Xft.dpi / 96 as Qt takes it (1
+//            without it); room for the title bar and border of the usual
+//            window managers
+//   Windows  on windows, the primary monitor: its work area, its dpi / 96,
+//            and the frame Windows draws for a captioned fixed window there
+std::optional<ScreenBeforeStart> SystemScreenBeforeStart(QStringView name);
+
+// Where the user finds the licence's text, and more about the program, on
+// this system: for the About box and --help.
+//   Linux    " (on Debian: /usr/share/common-licenses/GPL-3)", "Manual page: man mervolt",
+//            "See mervolt(1) for more."
+//   Windows  " (LICENSE.txt beside the program)", "Read me: README.txt beside the program",
+//            "See README.txt beside mervolt.exe for more."
+QString LicenceCopyNote();
+QString ReadMoreLine();
+QString HelpReadMoreLine();
 
 }  // namespace mervolt::main::platform

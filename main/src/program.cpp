@@ -2,6 +2,7 @@
 #include "mervolt/main/program.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
 #include <QStringList>
 
@@ -17,8 +18,14 @@ int RunProgram(int& argc, char** argv, const std::function<void(TFRMzarkfeld& wi
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const auto platform = SessionPlatform([](const char* name) { return qEnvironmentVariable(name); }, arguments))
+    const Environment environment = [](const char* name) { return qEnvironmentVariable(name); };
+    if (const auto platform = SessionPlatform(environment, arguments))
         qputenv("QT_QPA_PLATFORM", platform->toLocal8Bit());
+    // A window too large for the screen at the scale in force is shown at
+    // the largest scale at which it fits, as if the user had chosen that
+    // one: Qt takes its scale once, with the application object.
+    if (const auto factor = ScaleFactorToFit(environment, arguments))
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor, 'g', 8));
 
     // Without a session bus, none is started: D-Bus would otherwise launch
     // one for the program (dbus-launch --autolaunch), writing under the home

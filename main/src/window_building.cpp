@@ -242,8 +242,11 @@ void TFRMzarkfeld::placeOnScreen()
         where = screen();
     if (!where)
         return;
-    placedFrame_ = frameGeometry().size();
-    move(WindowPlaceIn(placedFrame_, where->availableGeometry()));
+    // The frame as drawn has to fit; move() places Qt's idea of it, which
+    // can lie off the drawn one (Wine draws no invisible resize border).
+    const QRect drawn = DrawnFrameGeometry(*this);
+    placedFrame_ = drawn.size();
+    move(WindowPlaceIn(placedFrame_, AreaToFitIn(*where)) + (frameGeometry().topLeft() - drawn.topLeft()));
 }
 
 bool TFRMzarkfeld::event(QEvent* event)
@@ -259,7 +262,8 @@ bool TFRMzarkfeld::event(QEvent* event)
     case QEvent::Resize:
         // The frame is known once the window is shown, on some platforms only
         // once the window manager has framed it.
-        if (placing_ && isVisible() && size() == scale_(kClientSize) && frameGeometry().size() != placedFrame_)
+        if (placing_ && isVisible() && size() == scale_(kClientSize) &&
+            DrawnFrameGeometry(*this).size() != placedFrame_)
             placeOnScreen();
         break;
     default:

@@ -84,4 +84,6 @@ void OfferCloseAndMinimise(QWidget& window)
     xcb_flush(connection);
 }
 
+QRect DrawnFrameGeometry(const QWidget& window) { return window.frameGeometry(); }
+
 }  // namespace mervolt::main

@@ -3,6 +3,7 @@
 // credit or the contact line, modal like the error report, and the focus
 // back where it was once it is closed.
 #include <QApplication>
+#include <QSysInfo>
 #include <QTest>
 
 #include "window_fixture.h"
@@ -20,9 +21,19 @@ TEST_F(AboutBox, TellsNameVersionCopyrightLicenceManualAndSource)
     for (const char* part :
          {"Copyright \u00A9 2026 The Mervolt authors", "GNU General Public License",
           "either version 3 of the License, or (at your option) any later version", "GPL-3.0-or-later",
-          "WITHOUT ANY WARRANTY", "man mervolt", "maintainers@mervolt.invalid"}) {
+          "WITHOUT ANY WARRANTY", "https://www.gnu.org/licenses/", "maintainers@mervolt.invalid"}) {
         EXPECT_TRUE(report.text.contains(QString::fromUtf8(part))) << part;
     }
+    // Where the licence and more about the program are on the user's system:
+    // Debian's copy of the licence and the manual page, or the files beside
+    // the program on Windows.
+    const bool windows = QSysInfo::productType() == u"windows";
+    const char* const debian[] = {"(on Debian: /usr/share/common-licenses/GPL-3)", "Manual page: man mervolt"};
+    const char* const beside[] = {"(LICENSE.txt beside the program)", "README.txt beside the program"};
+    for (const char* part : windows ? beside : debian)
+        EXPECT_TRUE(report.text.contains(QString::fromUtf8(part))) << part;
+    for (const char* part : windows ? debian : beside)
+        EXPECT_FALSE(report.text.contains(QString::fromUtf8(part))) << part;
     EXPECT_EQ(report.textFormat, Qt::PlainText);
     EXPECT_EQ(report.buttons, QMessageBox::Ok);
     EXPECT_EQ(report.buttonCount, 1);

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The error report, the application title that captions it, and the decimal
-// separator taken from the locale.
+// The error report, on the screen whatever its text, the application title
+// that captions it, and the decimal separator taken from the locale.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "window_fixture.h"
 
 #include "mervolt/main/application.h"
 #include "mervolt/main/decimal_separator.h"
+#include "mervolt/main/report_box.h"
+#include "mervolt/main/window_manager.h"
 
 namespace mervolt::main::testing {
 namespace {
@@ -42,6 +48,93 @@ TEST_F(ErrorReport, ShowsATypedTextAsPlainTextAndTheWindowGoesOn)
     click(form().BTNumrechnen);
     EXPECT_EQ(form().EDITnsmhz->text(), "166.67");
     EXPECT_EQ(form().EDITmhz1->text(), "333.34");
+}
+
+// The report box open now: the active modal widget, or, while the window
+// manager has not yet made it active, the shown ReportBox among the
+// top-level widgets.
+ReportBox* OpenReportBox()
+{
+    if (auto* box = qobject_cast<ReportBox*>(QApplication::activeModalWidget()))
+        return box;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<ReportBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+TEST_F(ErrorReport, FitsTheScreenAndItsTextScrollsWhereItCannotFitWithOkInReach)
+{
+    struct Seen {
+        bool found = false;
+        bool onScreen = false;
+        bool okInside = false;
+        bool scrolls = false;
+        bool endReachable = false;
+        QSize size;
+        QPoint centre;  // of its outer rectangle, as the window manager draws it
+    };
+    const auto look = [](Seen& seen) {
+        return [&seen] {
+            ReportBox* box = OpenReportBox();
+            if (!box)
+                return false;
+            // Under a window manager: once it has framed the box as it framed
+            // the window.
+            const QWidget* owner = box->parentWidget()->window();
+            if (DrawnFrameGeometry(*owner) != owner->geometry() && DrawnFrameGeometry(*box) == box->geometry())
+                return false;
+            seen.found = true;
+            seen.onScreen = box->screen()->availableGeometry().contains(DrawnFrameGeometry(*box));
+            const QAbstractButton* ok = box->button(QMessageBox::Ok);
+            seen.okInside = ok && ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint()), ok->size()));
+            seen.size = box->size();
+            seen.centre = DrawnFrameGeometry(*box).center();
+            if (QScrollArea* text = box->textScroller()) {
+                QScrollBar* bar = text->verticalScrollBar();
+                seen.scrolls = bar->maximum() > 0;
+                bar->setValue(bar->maximum());
+                const QWidget* label = text->widget();
+                seen.endReachable =
+                    label->mapTo(text->viewport(), QPoint(0, label->height())).y() <= text->viewport()->height();
+            }
+            return true;
+        };
+    };
+
+    // A text no screen holds, written by a handler (typing limits do not
+    // apply to those), read as a number when the field is left.
+    click(form().EDITrating);
+    click(form().EDITmhz);
+    QString words;
+    for (int i = 0; i < 600; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    form().EDITmhz->setText(words);
+    Seen tall;
+    const Report report = expectReport([&] { tab(); }, look(tall));
+    EXPECT_TRUE(report.text.startsWith(QStringLiteral("'word0 word1 ")));
+    ASSERT_TRUE(tall.found);
+    EXPECT_TRUE(tall.onScreen);
+    EXPECT_TRUE(tall.okInside);
+    EXPECT_TRUE(tall.scrolls);
+    EXPECT_TRUE(tall.endReachable);
+
+    // A report that fits is the box Qt lays out, centred over the window.
+    Seen usual;
+    expectReport([&] { click(form().BTNumrechnen); }, look(usual));
+    ASSERT_TRUE(usual.found);
+    EXPECT_TRUE(usual.onScreen);
+    EXPECT_TRUE(usual.okInside);
+    EXPECT_FALSE(usual.scrolls);
+    // (Within a few pixels: under Wine the frame Windows reports for the box
+    // settles a little apart from the one it had when the box was placed.)
+    const QPoint offCentre = usual.centre - DrawnFrameGeometry(form()).center();
+    EXPECT_LE(offCentre.manhattanLength(), 6) << offCentre.x() << "," << offCentre.y();
+    QMessageBox plain(QMessageBox::Critical, ApplicationTitle(), QStringLiteral("'' ist kein gültiger Gleitkommawert."),
+                      QMessageBox::Ok, &form());
+    plain.setTextFormat(Qt::PlainText);
+    plain.show();
+    EXPECT_EQ(usual.size, plain.size());
 }
 
 TEST_F(ErrorReport, TheTitleIsTheExecutablesNameWithoutFolderOrExtension)
