@@ -18,6 +18,12 @@ name=mervolt-$version-windows-x64
 wine_run=$(cd "$(dirname "$0")" && pwd)/wine-run.sh
 source "$(dirname "$0")/../tests/system/session.sh"
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# Waits until every process in the prefix has ended; a program left running
+# would otherwise hold the check (and CI) until its time runs out.
+settled() {
+  timeout 120 wineserver -w ||
+    fail "Wine's processes had not ended 120 s after $1: $(pgrep -af '\.exe' | cut -c1-120 | head -5 | tr '\n' ';')"
+}
 c_drive=$WINEPREFIX/drive_c
 
 echo "-- the zip"
@@ -41,7 +47,7 @@ done <<<"$dlls"
 echo "mervolt.exe: $(stat -c %s "$exe") bytes, needs only: $(echo $dlls)"
 answer=$("$wine_run" "$exe" --version)
 [[ $answer == "mervolt $version" ]] || fail "--version answered '$answer'"
-wineserver -w
+settled "--version"
 
 echo "-- the installer's script: its last page offers to start the program"
 script=$(find "$build/_CPack_Packages" -path '*/NSIS/project.nsi' -print -quit)
@@ -64,7 +70,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Mervolt'
 before=$build/prefix-before.txt
 (cd "$c_drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$before"
 wine "$installer" /S
-wineserver -w
+settled "the silent install"
 folder=$c_drive/Program\ Files/Mervolt
 link=$c_drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Mervolt/Mervolt.lnk
 [[ -f $folder/mervolt.exe ]] || fail "not installed into Program Files"
@@ -77,22 +83,28 @@ echo "-- started from its Start-menu link"
 wine start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Mervolt\Mervolt.lnk' &
 starter=$!
 wait_for 20 pgrep -f 'Program Files.Mervolt.mervolt.exe' >/dev/null || fail "the link started no mervolt.exe"
-sleep 2
-wine taskkill /im mervolt.exe >/dev/null 2>&1 || true   # Windows closing it: WM_CLOSE
+# Windows closing it (WM_CLOSE), asked again while its window may not be up
+# yet (a busy machine): before that, nothing receives the request.
+for _ in $(seq 15); do
+  sleep 2
+  wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
+  wait_for 2 ended "$starter" && break
+done
+ended "$starter" || fail "mervolt.exe was still running 60 s after Windows first asked it to close"
 status=0
 wait "$starter" || status=$?
 [[ $status == 0 ]] || fail "mervolt.exe ended with status $status when closed"
-wineserver -w
+settled "closing mervolt.exe"
 
 echo "-- uninstalled silently"
 wine "C:\\Program Files\\Mervolt\\Uninstall.exe" /S
-wineserver -w
+settled "the silent uninstall"
 sleep 1
-wineserver -w
+settled "the silent uninstall"
 [[ ! -e $folder ]] || fail "files left: $(cd "$folder" && find . | head)"
 [[ ! -e $(dirname "$link") ]] || fail "the Start-menu folder is left"
 if wine reg query "$key" >/dev/null 2>&1; then fail "the installed-programs entry is left"; fi
-wineserver -w   # the registry files are written when the server ends
+settled "the registry queries"   # the registry files are written when the server ends
 after=$build/prefix-after.txt
 (cd "$c_drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort) >"$after"
 diff "$before" "$after" || fail "the uninstall left files that were not there before"
