@@ -21,7 +21,7 @@
 #   ci      what CI runs (.ci/run): all on this machine, the package built here
 #           installed on a fresh root of this machine's release, windows, and
 #           debian13 (debian13 windows, the Windows step in the Debian 13
-#           root, is not in CI yet: there mervolt.exe finds no platform plugin)
+#           root, is not in CI yet)
 #
 # During development, a label picks a part of one build's tests:
 #   ctest --test-dir build-test -L calc      (the number engine, seconds)
