@@ -24,9 +24,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 trap 'cleanup; rm -rf "$work"' EXIT
 failed=0
 
-# Where the framed window WINDOW is: sets x y w h (its outer rectangle).
+# Where the framed window WINDOW (an X window, not a process: desktop.sh's
+# framed finds a process's window) is: sets x y w h (its outer rectangle).
 # Fails when the window manager has not framed it within 20 s.
-framed() {
+frame_of() {
   local window=$1 extents= left right top bottom
   for _ in $(seq 200); do
     extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
@@ -100,7 +101,7 @@ check() {
     verdict=ok
     if [ -z "$about" ]; then
       verdict="no About box"
-    elif ! framed "$about"; then
+    elif ! frame_of "$about"; then
       verdict="the About box was not framed"
     elif ! inside; then
       verdict="not wholly inside the work area"
