@@ -11,14 +11,6 @@
 
 namespace mervolt::main {
 
-namespace {
-
-char separator = '.';
-
-}  // namespace
-
-char DecimalSeparator() { return separator; }
-
 char DecimalSeparatorOf(const QLocale& locale)
 {
     const QString point = locale.decimalPoint();
@@ -27,20 +19,13 @@ char DecimalSeparatorOf(const QLocale& locale)
     return static_cast<char>(point.at(0).unicode());
 }
 
-bool TakeDecimalSeparator()
-{
-    const char before = separator;
-    separator = DecimalSeparatorOf(QLocale());
-    return separator != before;
-}
-
-QString PresetNumberText(const char* dotted)
+QString PresetNumberText(const char* dotted, char separator)
 {
     return QString::fromLatin1(dotted).replace(u'.', QChar::fromLatin1(separator));
 }
 
 DecimalSeparatorWatcher::DecimalSeparatorWatcher(QObject* parent, std::function<void()> separatorChanged)
-    : QObject(parent), separatorChanged_(std::move(separatorChanged))
+    : QObject(parent), separator_(DecimalSeparatorOf(QLocale())), separatorChanged_(std::move(separatorChanged))
 {
     QCoreApplication::instance()->installEventFilter(this);
     platform::ForwardLocaleChanges();
@@ -48,8 +33,12 @@ DecimalSeparatorWatcher::DecimalSeparatorWatcher(QObject* parent, std::function<
 
 bool DecimalSeparatorWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance() && TakeDecimalSeparator())
-        separatorChanged_();
+    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
+        const char before = separator_;
+        separator_ = DecimalSeparatorOf(QLocale());
+        if (separator_ != before)
+            separatorChanged_();
+    }
     return false;
 }
 

@@ -54,7 +54,7 @@ std::string TextOf(const QComboBox* box) { return box->currentText().toStdString
 std::optional<calc::Failure> TFRMzarkfeld::BTNumrechnenClick(QObject*)
 {
     const calc::MemoryClockResult result =
-        calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), DecimalSeparator());
+        calc::ConvertMemoryClock(TextOf(EDITns), COBram->currentIndex(), decimalSeparator());
     writeResult(EDITnsmhz, result.clock);
     writeResult(EDITmhz1, result.effective);
     return result.failure;
@@ -73,7 +73,7 @@ std::optional<calc::Failure> TFRMzarkfeld::BTNrechnenClick(QObject*)
                                                      .cpuClock = cpuClock,
                                                      .coreVoltage = coreVoltage,
                                                      .powerFactor = powerfactor},
-                                                    DecimalSeparator());
+                                                    decimalSeparator());
     writeResult(EDITmulti, result.multiplier);
     writeResult(EDITcpu, result.coreClock);
     writeResult(EDITagp, result.agpClock);
@@ -108,7 +108,7 @@ void TFRMzarkfeld::applyCpuPreset()
     if (const auto preset = calc::CpuPresetFor(COBcputyp->currentIndex())) {
         vcore = preset->coreVoltage;
         powerfactor = preset->powerFactor;
-        writeResult(EDITvcore, calc::VoltageText(vcore, DecimalSeparator()));
+        writeResult(EDITvcore, calc::VoltageText(vcore, decimalSeparator()));
     }
 }
 
@@ -133,7 +133,7 @@ void TFRMzarkfeld::activatePair(const PairField& pair)
 // nothing.
 std::optional<calc::Failure> TFRMzarkfeld::convertPair(const PairField& pair)
 {
-    const calc::PairResult result = calc::ConvertPair(pair.conversion, TextOf(this->*pair.field), DecimalSeparator());
+    const calc::PairResult result = calc::ConvertPair(pair.conversion, TextOf(this->*pair.field), decimalSeparator());
     writeResult(this->*pair.partner, result.partner);
     return result.failure;
 }

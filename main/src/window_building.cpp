@@ -40,7 +40,6 @@ TFRMzarkfeld::TFRMzarkfeld(QWidget* parent) : QWidget(parent, kWindowFlags)
     setFont(FontOf(scale_(kWindowFont)));
     setFixedSize(scale_(kClientSize));
     placeOnScreen();
-    TakeDecimalSeparator();
     localeWatcher_ = new DecimalSeparatorWatcher(this, [this] { writePresetNumbers(false); });
 
     createControls();
@@ -221,10 +220,10 @@ void TFRMzarkfeld::writePresetNumbers(bool atStart)
         const QString text = edit->text();
         const int cursor = edit->cursorPosition();
         for (int index = 0; index < static_cast<int>(row->items.size()); ++index)
-            box->setItemText(index, PresetNumberText(row->items[static_cast<std::size_t>(index)]));
+            box->setItemText(index, PresetNumberText(row->items[static_cast<std::size_t>(index)], decimalSeparator()));
         if (atStart) {
             if (row->itemIndex < 0)
-                box->setEditText(PresetNumberText(row->text));
+                box->setEditText(PresetNumberText(row->text, decimalSeparator()));
         } else if (edit->text() != text) {
             // Rewriting the current item rewrote the edit part too.
             edit->setText(text);

@@ -85,7 +85,7 @@ Monkey::Monkey(std::uint64_t seed) : random_(seed), verbose_(!qEnvironmentVariab
     boxCloser_.start();
 
     form_ = StartWindow(EnglishLocale());
-    separator_ = DecimalSeparator();
+    separator_ = form_->decimalSeparator();
 
     elsewhere_ = std::make_unique<QWidget>();
     elsewhere_->setWindowTitle(QStringLiteral("Another program"));
@@ -116,7 +116,6 @@ Monkey::~Monkey()
     boxCloser_.stop();
     closeReportBoxes();
     QLocale::setDefault(EnglishLocale());
-    TakeDecimalSeparator();
 }
 
 // ---- One action ---------------------------------------------------------------------
@@ -388,7 +387,7 @@ void Monkey::changeSeparator()
     begin(toGerman ? "settings change: separator ','" : "settings change: separator '.'");
     ChangeLocale(toGerman ? GermanLocale() : EnglishLocale());
     separator_ = toGerman ? ',' : '.';
-    EXPECT_EQ(DecimalSeparator(), separator_);
+    EXPECT_EQ(form_->decimalSeparator(), separator_);
     for (int index = 0; index < form_->COBfsb->count(); ++index) {
         const std::string item = form_->COBfsb->itemText(index).toStdString();
         EXPECT_TRUE(item.size() == 6 && item[3] == separator_) << "FSB offer \"" << item << "\"";

@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QLocale>
 
-#include "mervolt/main/decimal_separator.h"
+#include "mervolt/main/frmzarkfeld.h"
 
 namespace mervolt::main::testing {
 
@@ -25,9 +25,9 @@ inline void ChangeLocale(const QLocale& locale)
 
 // Changes to the locale whose decimal separator is '.' or ',', unless the
 // window already uses that separator.
-inline void ChangeLocaleFor(char separator)
+inline void ChangeLocaleFor(const TFRMzarkfeld& form, char separator)
 {
-    if (DecimalSeparator() != separator)
+    if (form.decimalSeparator() != separator)
         ChangeLocale(separator == ',' ? GermanLocale() : EnglishLocale());
 }
 

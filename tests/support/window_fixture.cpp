@@ -39,7 +39,6 @@ void WindowTest::TearDown()
 {
     form_.reset();
     QLocale::setDefault(EnglishLocale());
-    TakeDecimalSeparator();
     guard_.stop();
     closeModalBoxes();
 }

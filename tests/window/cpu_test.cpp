@@ -58,7 +58,7 @@ protected:
         const CpuInputs& in = c.in;
         SCOPED_TRACE(std::string("multiplier '") + in.multiplier + "', FSB '" + in.fsb + "', voltage '" + in.voltage +
                      "', clock '" + in.clock + "', coefficient " + std::to_string(in.powerFactor));
-        ChangeLocaleFor(c.separator);
+        ChangeLocaleFor(form(), c.separator);
         form().vcore = 0.5;
         form().powerfactor = in.powerFactor;  // as picking a processor type sets it
         markOutputs();

@@ -29,7 +29,7 @@ protected:
     void run(const MemoryClockCase& c)
     {
         SCOPED_TRACE(std::string(c.accessTime) + " ns, type " + std::to_string(c.memoryType));
-        ChangeLocaleFor(c.separator);
+        ChangeLocaleFor(form(), c.separator);
         retype(form().EDITns, QString::fromUtf8(c.accessTime));
         ChooseType(form().COBram, c.memoryType);
         ASSERT_EQ(form().COBram->currentIndex(), c.memoryType);

@@ -44,7 +44,7 @@ protected:
     {
         const PairField& row = RowOf(c.direction);
         SCOPED_TRACE(NameOf(row, form()) + ": " + c.text);
-        ChangeLocaleFor(c.separator);
+        ChangeLocaleFor(form(), c.separator);
         Edit* const field = form().*row.field;
         Edit* const partner = form().*row.partner;
         click(field);
@@ -156,7 +156,7 @@ TEST_F(Pairs, AMiddleClickStartsThePairAfreshBeforeItsPasteGoesIn)
         const PairField& row = kPairFields[i];
         const Case& c = cases[i];
         SCOPED_TRACE(NameOf(row, form()) + " under '" + c.separator + "'");
-        ChangeLocaleFor(c.separator);
+        ChangeLocaleFor(form(), c.separator);
         Edit* const field = form().*row.field;
         Edit* const partner = form().*row.partner;
         click(field);

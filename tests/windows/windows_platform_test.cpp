@@ -82,7 +82,7 @@ TEST_F(RegionalSettingsTest, TheWindowTakesTheNewDecimalSymbol)
     if (!OnWindowsPlatform())
         GTEST_SKIP() << "needs the windows platform: WM_SETTINGCHANGE comes to native windows";
     change(L",");
-    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(form().decimalSeparator(), ',');
     const QComboBox* fsb = form().COBfsb;
     bool offersComma = false;
     for (int i = 0; i < fsb->count(); ++i)
@@ -90,7 +90,7 @@ TEST_F(RegionalSettingsTest, TheWindowTakesTheNewDecimalSymbol)
     EXPECT_TRUE(offersComma) << "the FSB offers are written with the new separator";
 
     change(L".");
-    EXPECT_EQ(DecimalSeparator(), '.');
+    EXPECT_EQ(form().decimalSeparator(), '.');
 }
 
 TEST_F(RegionalSettingsTest, OtherSettingChangesLeaveTheSeparator)
@@ -101,7 +101,7 @@ TEST_F(RegionalSettingsTest, OtherSettingChangesLeaveTheSeparator)
     SendMessageW(reinterpret_cast<HWND>(form().winId()), WM_SETTINGCHANGE, 0,
                  reinterpret_cast<LPARAM>(L"WindowMetrics"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(DecimalSeparator(), '.') << "only an \"intl\" change is a change of the regional settings";
+    EXPECT_EQ(form().decimalSeparator(), '.') << "only an \"intl\" change is a change of the regional settings";
 }
 
 // ---- The regional settings the program starts under.
@@ -127,7 +127,7 @@ TEST_F(SystemLocaleTest, SeparatorAndOffersFollowTheRegionalSettings)
         GTEST_SKIP() << "MERVOLT_EXPECTED_SEPARATOR names the separator the settings give";
     const char separator = expected.at(0);
     const QChar other = QChar::fromLatin1(separator == ',' ? '.' : ',');
-    EXPECT_EQ(DecimalSeparator(), separator);
+    EXPECT_EQ(form().decimalSeparator(), separator);
     const QComboBox* fsb = form().COBfsb;
     ASSERT_GT(fsb->count(), 0);
     for (int i = 0; i < fsb->count(); ++i) {

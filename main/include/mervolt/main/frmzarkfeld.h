@@ -35,6 +35,7 @@
 #include "mervolt/calc/failures.h"
 #include "mervolt/main/accessibility.h"
 #include "mervolt/main/controls.h"
+#include "mervolt/main/decimal_separator.h"
 #include "mervolt/main/layout.h"
 #include "mervolt/main/timers.h"
 
@@ -64,6 +65,11 @@ public:
 
     // The factor the layout was built with on this screen.
     LayoutScale layoutScale() const { return scale_; }
+
+    // The separator every number text is read and written with: the
+    // locale's, taken when the window is made and whenever the locale
+    // changes.
+    char decimalSeparator() const { return localeWatcher_->separator(); }
 
     // The window's outer measures in pixels, frame and title bar included,
     // as the platform reports them now. Setting one lifts the window's fixed
@@ -222,7 +228,7 @@ private:
     // What the calculation running now wrote; null between calculations.
     CalculationAnnouncement* results_ = nullptr;
     SpentPress* spentPress_ = nullptr;  // made at the first spent press
-    QObject* localeWatcher_ = nullptr;
+    DecimalSeparatorWatcher* localeWatcher_ = nullptr;
     // Until the closing starts, the window is placed again whenever its outer
     // size changes (the window manager adding its frame after the first show).
     bool placing_ = true;
