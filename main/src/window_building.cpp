@@ -241,11 +241,19 @@ void TFRMzarkfeld::placeOnScreen()
         where = screen();
     if (!where)
         return;
-    // The frame as drawn has to fit; move() places Qt's idea of it, which
-    // can lie off the drawn one (Wine draws no invisible resize border).
+    // move() places Qt's idea of the frame, which can lie off the frame as
+    // drawn (Wine draws no invisible resize border). The window goes to its
+    // place by Qt's frame, as anywhere else; only where the drawn frame would
+    // then not fit is it the drawn frame that is fitted into the area.
+    const QRect area = AreaToFitIn(*where);
     const QRect drawn = DrawnFrameGeometry(*this);
+    const QPoint drawnOffset = drawn.topLeft() - frameGeometry().topLeft();
     placedFrame_ = drawn.size();
-    move(WindowPlaceIn(placedFrame_, AreaToFitIn(*where)) + (frameGeometry().topLeft() - drawn.topLeft()));
+    const QPoint place = WindowPlaceIn(frameGeometry().size(), area);
+    if (area.contains(QRect(place + drawnOffset, drawn.size())))
+        move(place);
+    else
+        move(WindowPlaceIn(drawn.size(), area) - drawnOffset);
 }
 
 bool TFRMzarkfeld::event(QEvent* event)
