@@ -41,28 +41,24 @@ bool ReportBox::event(QEvent* event)
 void ReportBox::showEvent(QShowEvent* event)
 {
     QMessageBox::showEvent(event);  // sizes the box to its text
+    if (!watching_) {
+        watching_ = true;
+        WatchDrawnFrame(*this, [this] {
+            if (isVisible() && !fitting_ && frameMargins() != fitted_)
+                fitOnScreen();
+        });
+    }
     fitOnScreen();
 }
 
 QMargins ReportBox::frameMargins() const
 {
-    // None while the window is not framed yet; none either while the frame
-    // the window manager draws is still that of an earlier size (on Windows
-    // the native window follows a resize later): it has to hold the window.
-    const auto around = [](const QWidget& window) -> std::optional<QMargins> {
-        const QRect outer = DrawnFrameGeometry(window);
-        const QRect inner = window.geometry();
-        if (outer == inner || !outer.contains(inner))
-            return std::nullopt;
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    };
-    if (isVisible())
-        if (const auto own = around(*this))
-            return *own;
-    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
-        if (const auto owners = around(*owner))
-            return *owners;
+    // The box's own once it is framed, else its owner's window's.
+    if (const QMargins own = DrawnFrameMargins(*this); !own.isNull())
+        return own;
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        if (const QMargins owners = DrawnFrameMargins(*owner); !owners.isNull())
+            return owners;
     // Room for a title bar and a border.
     const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2;
     return QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + border, border, border);
@@ -121,7 +117,10 @@ void ReportBox::fitOnScreen()
     const QSize outer = QSize(width, height).grownBy(frame);
     const QPoint inner(along(centre_.x() - outer.width() / 2 + frame.left(), width, area.x(), area.width()),
                        along(centre_.y() - outer.height() / 2 + frame.top(), height, area.y(), area.height()));
-    move(inner - QPoint(frame.left(), frame.top()));
+    // By the inner rectangle: Qt may not know the frame yet (the window
+    // manager tells it later), and move() would then put the inner corner
+    // where the frame's should go.
+    setGeometry(QRect(inner, QSize(width, height)));
 }
 
 }  // namespace mervolt::main

@@ -18,6 +18,8 @@ namespace mervolt::main {
 
 void OfferCloseAndMinimise(QWidget&) {}
 
+void WatchDrawnFrame(QWidget&, std::function<void()>) {}
+
 QRect DrawnFrameGeometry(const QWidget& window)
 {
     const QWindow* handle = window.windowHandle();
@@ -45,6 +47,19 @@ QRect DrawnFrameGeometry(const QWidget& window)
     const QPoint bottomRight(logical(drawn.right, monitor.rcMonitor.left, true),
                              logical(drawn.bottom, monitor.rcMonitor.top, true));
     return QRect(origin + topLeft, origin + bottomRight - QPoint(1, 1));
+}
+
+QMargins DrawnFrameMargins(const QWidget& window)
+{
+    if (!window.isVisible())
+        return {};
+    const QRect outer = DrawnFrameGeometry(window);
+    const QRect inner = window.geometry();
+    // Not yet the frame of the window's size: Windows follows a resize later.
+    if (outer == inner || !outer.contains(inner))
+        return {};
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
 }
 
 }  // namespace mervolt::main

@@ -3,11 +3,15 @@
 // window flags, and a window with no caption buttons gets no close function
 // there: IceWM, Metacity and Mutter then refuse to close it (Alt+F4, a task
 // bar's Close). The functions are set here by hand; the decorations stay as
-// Qt set them (a title and a border, no buttons, no menu).
+// Qt set them (a title and a border, no buttons, no menu). And the frame the
+// window manager announces, which can come after the window is shown.
 #include "mervolt/main/window_manager.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace mervolt::main {
 
@@ -40,29 +45,71 @@ struct FreeReply {
 };
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
+xcb_connection_t* Connection()
+{
+    // Only on xcb: the offscreen platform answers for X11 too, without a
+    // connection of its own.
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Sees the window manager set _NET_FRAME_EXTENTS on the window. It lives as
+// long as the window, whose child it is.
+class FrameWatcher : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameWatcher(QWidget& window, xcb_atom_t extents, std::function<void()> changed)
+        : QObject(&window), window_(&window), extents_(extents), changed_(std::move(changed))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FrameWatcher() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    FrameWatcher(const FrameWatcher&) = delete;
+    FrameWatcher& operator=(const FrameWatcher&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !window_)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        // Qt reads the new extents when it handles the event, after this.
+        if (property->atom == extents_ && property->window == static_cast<xcb_window_t>(window_->internalWinId()))
+            QMetaObject::invokeMethod(this, changed_, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    xcb_atom_t extents_;
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
 void OfferCloseAndMinimise(QWidget& window)
 {
-    // Only on xcb: the offscreen platform answers for X11 too, without a
-    // connection of its own.
-    if (QGuiApplication::platformName() != u"xcb" || !window.windowHandle())
-        return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window.windowHandle())
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-
-    constexpr char kName[] = "_MOTIF_WM_HINTS";
-    const ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr));
-    if (!atom)
+    const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
 
     std::array<std::uint32_t, 5> hints{};
-    const ReplyPtr<xcb_get_property_reply_t> current(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id, atom->atom, atom->atom, 0, hints.size()), nullptr));
+    const ReplyPtr<xcb_get_property_reply_t> current(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, atom, atom, 0, hints.size()), nullptr));
     if (current && current->format == 32) {
         const auto length =
             std::min(static_cast<std::size_t>(std::max(0, xcb_get_property_value_length(current.get()))), sizeof hints);
@@ -80,10 +127,28 @@ void OfferCloseAndMinimise(QWidget& window)
     // A border and a title; no menu, no minimise or maximise button.
     hints[0] |= kHintsDecorations;
     hints[2] = kDecorationBorder | kDecorationTitle;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom->atom, atom->atom, 32, hints.size(), hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, hints.size(), hints.data());
     xcb_flush(connection);
 }
 
+void WatchDrawnFrame(QWidget& window, std::function<void()> changed)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window.windowHandle())
+        return;
+    if (const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS"); extents != XCB_ATOM_NONE)
+        new FrameWatcher(window, extents, std::move(changed));
+}
+
 QRect DrawnFrameGeometry(const QWidget& window) { return window.frameGeometry(); }
+
+QMargins DrawnFrameMargins(const QWidget& window)
+{
+    // Qt's window reads the extents again each time the window manager
+    // announces them; the widget keeps those it saw at its last move or
+    // resize, which can be from before the window was framed.
+    const QWindow* handle = window.windowHandle();
+    return handle && window.isVisible() ? handle->frameMargins() : QMargins();
+}
 
 }  // namespace mervolt::main

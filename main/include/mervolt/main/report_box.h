@@ -41,6 +41,7 @@ private:
     QPoint centre_;    // where its outer rectangle is centred, as far as it can
     bool centred_ = false;
     bool fitting_ = false;
+    bool watching_ = false;  // for the frame the window manager puts around it
 };
 
 }  // namespace mervolt::main

@@ -3,10 +3,12 @@
 // window flags can say: one file per platform.
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QScreen>
 
 #include <cmath>
+#include <functional>
 
 class QWidget;
 
@@ -28,6 +30,18 @@ void OfferCloseAndMinimise(QWidget& window);
 //            rectangle): Qt's frame geometry leaves out the invisible resize
 //            border of Windows 10 and 11, which Wine does not have
 QRect DrawnFrameGeometry(const QWidget& window);
+
+// The margins of that frame around the window's own area, as the window
+// manager last announced them; null while the window is not shown or not
+// framed yet.
+QMargins DrawnFrameMargins(const QWidget& window);
+
+// Calls `changed` (later, from the event loop) each time the window manager
+// announces a new frame around `window`: X11 window managers frame a window
+// some time after it is mapped, and Qt sends no event for it unless the
+// window moves. Call it once the native window exists. Elsewhere a no-op:
+// on Windows the frame is known as soon as the window exists.
+void WatchDrawnFrame(QWidget& window, std::function<void()> changed);
 
 // The part of the screen's available area in which an outer rectangle, in
 // Qt's coordinates, lies wholly inside the real one. At a scale such as 1.25
