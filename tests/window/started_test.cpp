@@ -273,13 +273,15 @@ TEST(AboutBoxOnScreen, IsWhollyOnTheScreenWithItsOkReachableAndScrollsWhereItsTe
 {
     struct Case {
         ScreenRun run;
-        bool scrolls;
+        std::optional<bool> scrolls;  // none: either, as the fonts make the text
     };
     // At twice the scale on 1024×768 and 1366×768 the window opens at 1.75,
-    // and the box's text is taller than the screen's 439 pixels there.
+    // and the screen is 439 pixels high there: the box's text, wrapped at
+    // 585 pixels, is taller; at 780 it is about that high (Qt 6.8's fonts
+    // under Wine make the box 432 pixels high).
     const Case cases[] = {
         {{"sxga", {0, 0, 1280, 1024}, nullptr}, false}, {{"fhd-at-2", {0, 0, 1920, 1080}, "2"}, false},
-        {{"xga-at-2", {0, 0, 1024, 768}, "2"}, true},   {{"wxga-at-2", {0, 0, 1366, 768}, "2"}, true},
+        {{"xga-at-2", {0, 0, 1024, 768}, "2"}, true},   {{"wxga-at-2", {0, 0, 1366, 768}, "2"}, std::nullopt},
         {{"tiny", {0, 0, 400, 300}, nullptr}, true},
     };
     QTemporaryDir folder(QStringLiteral("screens-XXXXXX"));
@@ -296,7 +298,9 @@ TEST(AboutBoxOnScreen, IsWhollyOnTheScreenWithItsOkReachableAndScrollsWhereItsTe
         const QRect box(bx, by, bw, bh);
         EXPECT_TRUE(QRect(ax, ay, aw, ah).contains(box)) << line;
         EXPECT_TRUE(box.contains(QRect(ox, oy, ow, oh))) << line;
-        EXPECT_EQ(scroll > 0, c.scrolls) << line;
+        if (c.scrolls) {
+            EXPECT_EQ(scroll > 0, *c.scrolls) << line;
+        }
         EXPECT_EQ(end, 1) << "the text's end cannot be scrolled to: " << line;
     }
 }
