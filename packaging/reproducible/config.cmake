@@ -13,3 +13,12 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     message(WARNING "No SOURCE_DATE_EPOCH and no git history: the package's times are the time now")
   endif()
 endif()
+
+# NSIS keeps the time of every file it packs. The installed files get
+# SOURCE_DATE_EPOCH as they are staged (stage.cmake); the options page that
+# cpack writes beside the installer's script only afterwards gets it from
+# the script itself, as makensis starts.
+if(CPACK_GENERATOR STREQUAL "NSIS" AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  string(APPEND CPACK_NSIS_DEFINES
+    "\n!system 'touch --date=@$ENV{SOURCE_DATE_EPOCH} NSIS.InstallOptions.ini' = 0")
+endif()
