@@ -211,7 +211,11 @@ close_case() {
     wait_for 5 grep -q _MERVOLT_CHECK "$work/xev.log"
   fi
   close_window "$how"
-  [ "$when" = during ] && kill -CONT "$app_pid"
+  # The window manager passes the close on in its own time (Mutter, on a
+  # loaded machine, after more than the animation's first steps): it is
+  # given a second to do so while the program waits frozen, as it would
+  # reach a program busy with the animation.
+  [ "$when" = during ] && { sleep 1; kill -CONT "$app_pid"; }
   status=running
   if [ "$how-$when-$session" = alt-f4-before-x11 ]; then
     # Now and then, under load, Mutter and KWin let the first Alt+F4 after a window
