@@ -78,11 +78,13 @@ trap 'rm -rf "$work"' EXIT
 roots=${MERVOLT_ROOT_CACHE:-$work/roots}
 build_packages="dpkg-dev file strip-nondeterminism lintian appstream desktop-file-utils"
 # Under faketime (as reprotest shifts the time), the build in the root runs
-# at the same faked time.
+# at the same faked time. Run so, NO_FAKE_STAT=1 keeps the files' own times
+# as they are (libfaketime would shift them too, which a build made a day
+# later does not see): NO_FAKE_STAT=1 faketime -f +1d tools/release.sh
 faked=""
 if [ -n "${FAKETIME:-}" ]; then
   build_packages+=" faketime"
-  faked="faketime -f '$FAKETIME'"
+  faked="NO_FAKE_STAT=1 faketime -f '$FAKETIME'"
 fi
 debian_package() {
   local suite=$1 suffix=$2 debs
