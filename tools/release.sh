@@ -144,7 +144,9 @@ if ((windows)); then
 fi
 
 # --- Checksums ---------------------------------------------------------------------------
-(cd "$out" && rm -f SHA256SUMS && sha256sum -- * >"$work/SHA256SUMS" && mv "$work/SHA256SUMS" SHA256SUMS)
+# In the C locale's order, so that the list is the same bytes under every
+# locale.
+(cd "$out" && LC_ALL=C && rm -f SHA256SUMS && sha256sum -- * >"$work/SHA256SUMS" && mv "$work/SHA256SUMS" SHA256SUMS)
 if ((check)); then
   step "compared with dist/SHA256SUMS"
   missing=()
