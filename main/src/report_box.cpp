@@ -11,7 +11,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <optional>
 
 #include "mervolt/main/window_manager.h"
 
