@@ -135,15 +135,25 @@ protected:
         form().Timer2->stop();  // the test drives the steps
     }
 
-    // Sets the window's outer size and runs step n.
-    void step(int n, QSize outer)
+    // Sets the window's outer size and runs step n. Returns false, without
+    // running it, where the window system keeps the window larger than
+    // asked: Windows keeps a window with a caption at least as tall as its
+    // caption (Wine 10 one pixel taller than Wine 8); the offscreen run
+    // takes every size.
+    bool step(int n, QSize outer)
     {
         form().setOuterHeight(outer.height());
         form().setOuterWidth(outer.width());
-        ASSERT_EQ(outerSize(), outer);
+        if (outerSize() != outer) {
+            EXPECT_TRUE(QGuiApplication::platformName() == u"windows")
+                << "asked for " << outer.width() << "x" << outer.height() << ", got " << outerSize().width() << "x"
+                << outerSize().height();
+            return false;
+        }
         form().ticks = n - 1;
         form().Timer2Timer(form().Timer2);
-        ASSERT_EQ(form().ticks, n);
+        EXPECT_EQ(form().ticks, n);
+        return true;
     }
 
     QSize outerSize() { return form().frameGeometry().size(); }
@@ -176,7 +186,8 @@ TEST_F(Animation, EachStepShrinksNarrowsOrSlidesByTheSquareOfItsNumber)
         SCOPED_TRACE(::testing::Message()
                      << "step " << c.n << " from " << c.before.width() << "x" << c.before.height());
         const int top = form().outerTop();
-        step(c.n, c.before);
+        if (!step(c.n, c.before))
+            continue;
         EXPECT_EQ(outerSize(), c.after);
         EXPECT_EQ(form().outerTop(), top + c.slide);
     }
@@ -207,7 +218,8 @@ TEST_F(Animation, TheLimitsAreTestedOnTheMeasuresReadAfresh)
         if (QGuiApplication::platformName() == u"windows" && c.after.height() < 28)
             continue;
         const int top = form().outerTop();
-        step(150, c.before);
+        if (!step(150, c.before))
+            continue;
         EXPECT_EQ(outerSize(), c.after);
         EXPECT_EQ(form().outerTop(), top + c.slide);
     }
