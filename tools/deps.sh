@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that Mervolt needs, only those that are
-# missing, on Debian 12 (bookworm) or 13 (trixie). Every name below exists in
-# both releases (libclang-rt-dev, say, is the runtime of each release's own
-# clang); a name of one release only would stop apt on the other. Run as root.
+# missing, on Debian 12 (bookworm) or 13 (trixie). Every name in the lists
+# below exists in both releases (libclang-rt-dev, say, is the runtime of each
+# release's own clang); a name of one release only would stop apt on the
+# other, and is added apart, for its release. Run as root.
 #   tools/deps.sh run    what building and running the program needs
 #   tools/deps.sh test   that, plus everything the tests, benchmarks and
 #                        cross-builds need (the default)
@@ -77,6 +78,9 @@ if [ "$profile" = windows ]; then
 fi
 if [ "$profile" = test ]; then
   packages+=("${test_packages[@]}")
+  # KWin 6 (Debian 13 on) takes its keys from kglobalacceld, which comes
+  # with the desktop, not with KWin; Debian 12's KWin 5 needs no such package.
+  (. /etc/os-release && [ "${VERSION_CODENAME:-}" != bookworm ]) && packages+=(kglobalacceld)
   # The aarch64 cross-build takes its arm64 libraries from Debian's multiarch.
   dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
 fi

@@ -58,16 +58,34 @@ framed() {
   [ -n "$extents" ]
 }
 
+# The key binding service of KWin 6 (Debian 13), if installed: KWin takes
+# its keys, Alt+F4 among them, from it, and D-Bus does not start it on demand
+# (KWin 5 on Debian 12 has it started by D-Bus).
+kglobalacceld_program() {
+  local program
+  for program in /usr/lib/*/libexec/kglobalacceld; do
+    [ -x "$program" ] && { echo "$program"; return 0; }
+  done
+  return 1
+}
+
 desktop() {
-  local size=$1 name=$2 wm
+  local size=$1 name=$2 wm command service
   start_display "$size" 2>&1 || return 1
   mkdir -p "$work/home" "$work/config"
+  read -r -a command <<<"$(wm_command "$name")"
+  # KWin registers its keys as it starts, with a service that is already
+  # on its bus: the service is started first, on the same bus.
+  if [ "$name" = kwin ] && service=$(kglobalacceld_program); then
+    command=(dbus-run-session -- sh -c \
+      '"$0" & gdbus wait --session --timeout 10 org.kde.kglobalaccel && exec kwin_x11 --replace' "$service")
+  fi
   # No session bus and settings in memory: the window manager writes
   # nothing outside $work and talks to no other desktop. KWin is a Qt
   # program: on the offscreen platform that the tests' environment names it
   # would grab no keys, and Alt+F4 would go to the window.
   HOME="$work/home" XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=memory QT_QPA_PLATFORM=xcb \
-    DBUS_SESSION_BUS_ADDRESS=disabled: $(wm_command "$name") >"$work/wm.log" 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=disabled: "${command[@]}" >"$work/wm.log" 2>&1 &
   wm=$!
   pids+=("$wm")
   area=
