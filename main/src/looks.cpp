@@ -112,9 +112,10 @@ void UseLayoutStyle()
     for (const QString& name : platform::StyleNames()) {
         if (QStyle* style = QStyleFactory::create(name)) {
             QApplication::setStyle(style);
-            return;
+            break;
         }
     }
+    platform::PrepareStyle();
 }
 
 }  // namespace mervolt::main

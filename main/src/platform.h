@@ -38,6 +38,16 @@ QString FamilyOf(Face face);
 //            Qt 6.7 on), else "windowsvista"
 QStringList StyleNames();
 
+// Lets the style make, before any drop-down list opens, what it makes on its
+// first use.
+//   Linux    nothing
+//   Windows  the native styles draw a list's selected item with the theme of
+//            Explorer's tree view, and Qt makes a hidden helper window for it
+//            the first time. Made while a list is open, that window closes
+//            the list again under Wine 10, and the main window loses its
+//            activation: one selected item is painted here, off screen.
+void PrepareStyle();
+
 // Makes the application hear of a change of the user's regional settings as
 // QEvent::LocaleChange, with QLocale() reading the new settings. Once per
 // application object; later calls do nothing.

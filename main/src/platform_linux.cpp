@@ -30,6 +30,8 @@ QString FamilyOf(Face face)
 
 QStringList StyleNames() { return {QStringLiteral("Windows")}; }
 
+void PrepareStyle() {}
+
 void ForwardLocaleChanges() {}
 
 namespace {

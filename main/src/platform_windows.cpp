@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QListView>
 #include <QLocale>
 #include <QPointer>
+#include <QStandardItemModel>
 #include <QtCore/private/qlocale_p.h>
 
 #include <windows.h>
@@ -133,6 +135,16 @@ QString LicenceCopyNote() { return QStringLiteral(" (LICENSE.txt beside the prog
 QString ReadMoreLine() { return QStringLiteral("Read me: README.txt beside the program"); }
 
 QString HelpReadMoreLine() { return QStringLiteral("See README.txt beside mervolt.exe for more."); }
+
+void PrepareStyle()
+{
+    QStandardItemModel model(1, 1);
+    QListView list;
+    list.setModel(&model);
+    list.setCurrentIndex(model.index(0, 0));
+    list.resize(16, 16);
+    list.grab();
+}
 
 void ForwardLocaleChanges()
 {

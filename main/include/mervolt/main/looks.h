@@ -76,7 +76,8 @@ QFont FontOf(FontSpec row);
 // are the ones the layout's rectangles were made for (two-pixel sunken
 // fields, a group's title on its frame line), the same on every desktop. The
 // colours stay the desktop's palette. On Windows the controls keep the
-// native look that Qt picks for the Windows version.
+// native look that Qt picks for the Windows version, which draws once, off
+// screen, what it must not first draw while a drop-down list is open.
 void UseLayoutStyle();
 
 }  // namespace mervolt::main
