@@ -393,9 +393,16 @@ TEST_F(Controls, ALongResultShowsItsBeginningAndTheWholeTextAsTooltip)
     EXPECT_EQ(form().EDITnsmhz->toolTip(), "1000000000000");
     ASSERT_EQ(form().EDITmhz1->text(), "2000000000000");
     EXPECT_TRUE(showsTheStart(form().EDITmhz1));
-    // The mouse resting on the disabled output shows the tooltip.
-    QTest::mouseMove(form().EDITnsmhz);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+    // The mouse resting on the disabled output shows the tooltip. On the
+    // windows platform the move is the system's own, made from the cursor's
+    // new place, which a loaded machine can let pass: so the mouse comes
+    // from a place without a tooltip, and once more if no tooltip shows.
+    const auto restOnTheOutput = [this] {
+        QTest::mouseMove(&form(), QPoint(1, 1));
+        QTest::mouseMove(form().EDITnsmhz);
+        return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000);
+    };
+    EXPECT_TRUE(restOnTheOutput() || restOnTheOutput());
     EXPECT_EQ(QToolTip::text(), "1000000000000");
     QToolTip::hideText();
 
