@@ -57,7 +57,7 @@ case "$wm" in
     wm_command "$wm" | grep -qv dbus-run-session || tools+=(dbus-run-session)
     ;;
 esac
-for tool in "${tools[@]}" xdotool xprop xwininfo xev wmctrl import compare convert; do
+for tool in "${tools[@]}" ss xdotool xprop xwininfo xev wmctrl import compare convert; do
   command -v "$tool" >/dev/null || skip "$tool is missing"
 done
 if [ "$wm" = mutter-wayland ]; then
@@ -104,6 +104,19 @@ start_program() {
   wait_for 20 --while "$app_pid" framed "$app_pid" && return 0
   echo "no framed window (window '$window', frame '$extents'); $(basename "$program") said: $(tail -3 "$work/app.log")"
   return 1
+}
+
+# PID: the bytes that lie unread on the program's sockets (its X connection
+# among them), or nothing where ss cannot say.
+unread() {
+  ss -xpH 2>/dev/null | awk -v p="pid=$1," 'index($0, p) { n += $3; seen = 1 } END { if (seen) print n }'
+}
+
+# PID BYTES: whether more than BYTES lie unread on the program's sockets.
+grown() {
+  local now
+  now=$(unread "$1")
+  [ -n "$now" ] && ((now > $2))
 }
 
 # Prints the window's client height now.
@@ -210,12 +223,23 @@ close_case() {
     xprop -id "$window" -f _MERVOLT_CHECK 8s -set _MERVOLT_CHECK x
     wait_for 5 grep -q _MERVOLT_CHECK "$work/xev.log"
   fi
+  local queued
+  [ "$when" = during ] && queued=$(unread "$app_pid")
   close_window "$how"
-  # The window manager passes the close on in its own time (Mutter, on a
-  # loaded machine, after more than the animation's first steps): it is
-  # given a second to do so while the program waits frozen, as it would
-  # reach a program busy with the animation.
-  [ "$when" = during ] && { sleep 1; kill -CONT "$app_pid"; }
+  if [ "$when" = during ]; then
+    # The window manager passes the close on in its own time (Mutter and
+    # XWayland, on a loaded machine, after more than the animation's first
+    # steps): the program stays frozen until the close lies unread on its
+    # connection, as it would reach a program busy with the animation.
+    # Where the kernel does not tell how much lies there, it waits 3 s.
+    if [ -n "$queued" ]; then
+      wait_for 10 grown "$app_pid" "$queued" || echo "$wm: nothing came for the frozen program in 10 s"
+      sleep 0.3
+    else
+      sleep 3
+    fi
+    kill -CONT "$app_pid"
+  fi
   status=running
   if [ "$how-$when-$session" = alt-f4-before-x11 ]; then
     # Now and then, under load, Mutter and KWin let the first Alt+F4 after a window
