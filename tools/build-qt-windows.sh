@@ -44,12 +44,19 @@ patch_dir=$repo/tools/qt-windows-patches/${qt_version%.*}
 [[ -d $patch_dir ]] || { echo "no $patch_dir for Qt $qt_version: make one (it may be empty)" >&2; exit 1; }
 patches=()
 for p in "$patch_dir"/*.patch; do [[ -f $p ]] && patches+=("$p"); done
+# Build options for this minor version only, beside its patches (one per
+# line; # starts a comment).
+version_options=()
+if [[ -f $patch_dir/cmake-options ]]; then
+  mapfile -t version_options < <(sed -e 's/#.*//' -e 's/[[:space:]]*$//' "$patch_dir/cmake-options" | grep .)
+fi
 # The cache key: the source version, the configuration below and the patches;
 # a change to any of them builds anew.
 config_id=$({
   echo "$deb_version"
   sed -n '/^# -- configuration/,/^# -- end/p' "$0"
   for p in "${patches[@]}"; do echo "${p##*/}"; cat "$p"; done
+  if ((${#version_options[@]})); then printf '%s\n' "${version_options[@]}"; fi
 } | sha256sum | cut -c1-8)
 prefix=$cache/qt-$qt_version-mingw64-$config_id
 
@@ -165,7 +172,7 @@ features_on=(
 options=(-DINPUT_opengl=no)
 # -- end
 
-args=("${options[@]}")
+args=("${options[@]}" "${version_options[@]}")
 for f in "${features_off[@]}"; do args+=("-DFEATURE_$f=OFF"); done
 for f in "${features_on[@]}"; do args+=("-DFEATURE_$f=ON"); done
 
