@@ -343,8 +343,12 @@ TEST_F(Controls, TypingLimitsCountCharactersAndNeverSplitOne)
 // does, and the whole text in the field's tooltip.
 TEST_F(Controls, ALongResultShowsItsBeginningAndTheWholeTextAsTooltip)
 {
-    // What the field paints, without its frame.
-    const auto painted = [](Edit* field) { return field->grab().toImage(); };
+    // What the field paints inside its frame. (The frame is left out: Wine's
+    // theme draws its corners now one way, now another.)
+    const auto painted = [](Edit* field) {
+        const int frame = std::max(2, field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field));
+        return field->grab(field->rect().adjusted(frame, frame, -frame, -frame)).toImage();
+    };
     // Whether the field paints the start of its text: its painting matches
     // that of the same field showing only the characters that fit.
     const auto showsTheStart = [&](Edit* field) {
