@@ -79,18 +79,38 @@ link=$c_drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Mervolt/Mervolt
 grep -q Mervolt <<<"$(wine reg query "$key" /v DisplayName)" || fail "no entry in the installed programs"
 grep -qi 'uninstall.exe' <<<"$(wine reg query "$key" /v UninstallString)" || fail "the entry names no uninstaller"
 
-echo "-- started from its Start-menu link"
-wine start /wait 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Mervolt\Mervolt.lnk' &
-starter=$!
-wait_for 20 pgrep -f 'Program Files.Mervolt.mervolt.exe' >/dev/null || fail "the link started no mervolt.exe"
+running() { pgrep -f 'Program Files.Mervolt.mervolt.exe' >/dev/null; }
+gone() { ! running; }
 # Windows closing it (WM_CLOSE), asked again while its window may not be up
 # yet (a busy machine): before that, nothing receives the request.
-for _ in $(seq 15); do
-  sleep 2
-  wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
-  wait_for 2 ended "$starter" && break
-done
-ended "$starter" || fail "mervolt.exe was still running 60 s after Windows first asked it to close"
+close_installed() {
+  local _
+  for _ in $(seq 15); do
+    sleep 2
+    wine taskkill /im mervolt.exe >/dev/null 2>&1 || true
+    wait_for 2 gone && return 0
+  done
+  return 1
+}
+
+echo "-- started from its Start-menu link"
+# Wine 10's start does not wait for a program started through a link (it
+# ends at once, with status 3): the link must start the installed program,
+# and the status with which it ends is taken below, from the program
+# started directly.
+wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Mervolt\Mervolt.lnk' &
+starter=$!
+wait_for 20 running || fail "the link started no mervolt.exe"
+close_installed || fail "mervolt.exe, started from its link, was still running 60 s after Windows first asked it to close"
+wait "$starter" || true
+settled "closing mervolt.exe"
+
+echo "-- the installed program ends with status 0 when Windows closes it"
+wine start /wait 'C:\Program Files\Mervolt\mervolt.exe' &
+starter=$!
+wait_for 20 running || fail "start /wait started no mervolt.exe"
+close_installed || fail "mervolt.exe was still running 60 s after Windows first asked it to close"
+wait_for 10 ended "$starter" || fail "start /wait had not ended 10 s after mervolt.exe"
 status=0
 wait "$starter" || status=$?
 [[ $status == 0 ]] || fail "mervolt.exe ended with status $status when closed"
