@@ -44,7 +44,7 @@ test_packages=(
   dbus
   dbus-x11
   x11-utils
-  metacity openbox xfwm4 wmctrl iproute2
+  metacity openbox xfwm4 wmctrl python3-xlib
   faketime strip-nondeterminism diffoscope-minimal locales
   mutter kwin-x11 kwin-wayland kwin-style-breeze xwayland
   imagemagick python3-gi gir1.2-glib-2.0 libglib2.0-bin gsettings-desktop-schemas

@@ -57,9 +57,10 @@ case "$wm" in
     wm_command "$wm" | grep -qv dbus-run-session || tools+=(dbus-run-session)
     ;;
 esac
-for tool in "${tools[@]}" ss xdotool xprop xwininfo xev wmctrl import compare convert; do
+for tool in "${tools[@]}" xdotool xprop xwininfo xev wmctrl import compare convert; do
   command -v "$tool" >/dev/null || skip "$tool is missing"
 done
+/usr/bin/python3 -c 'import Xlib.ext.record' 2>/dev/null || skip "Python's X library (python3-xlib) is missing"
 if [ "$wm" = mutter-wayland ]; then
   /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || skip "Python's GObject bindings (python3-gi) are missing"
 fi
@@ -106,22 +107,56 @@ start_program() {
   return 1
 }
 
-# PID: the bytes that lie unread on the program's sockets (its X connection
-# among them), or nothing where ss cannot say.
-unread() {
-  ss -xpH 2>/dev/null | awk -v p="pid=$1," 'index($0, p) { n += $3; seen = 1 } END { if (seen) print n }'
+# Prints the window's client size now, "WIDTH HEIGHT".
+client_size() {
+  xwininfo -id "$window" 2>/dev/null | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd' '
 }
 
-# PID BYTES: whether more than BYTES lie unread on the program's sockets.
-grown() {
-  local now
-  now=$(unread "$1")
-  [ -n "$now" ] && ((now > $2))
+# Prints the window's client size once it has stayed the same for 0.6 s
+# (within 5 s), the size it had then otherwise.
+settled_size() {
+  local now last= same=0
+  for _ in $(seq 25); do
+    now=$(client_size)
+    if [ "$now" = "$last" ]; then
+      ((++same < 3)) || break
+    else
+      same=0 last=$now
+    fi
+    sleep 0.2
+  done
+  echo "$now"
 }
 
-# Prints the window's client height now.
-client_height() {
-  xwininfo -id "$window" 2>/dev/null | sed -n 's/^ *Height: //p'
+# N: sets the property _MERVOLT_MARKN on $window until xev reports it (at
+# first xev may not listen yet): a mark in xev's log between what came
+# before and what came after.
+mark() {
+  local try
+  for try in 1 2 3 4 5; do
+    xprop -id "$window" -f "_MERVOLT_MARK$1" 8s -set "_MERVOLT_MARK$1" "$try"
+    wait_for 1 grep -q "_MERVOLT_MARK$1" "$work/xev.log" && return 0
+  done
+  return 1
+}
+
+# N WIDTH HEIGHT: how many different sizes smaller than WIDTH x HEIGHT xev
+# reported for the window after mark N (xev writes each event over several
+# lines; only ConfigureNotify has a size).
+steps_after_mark() {
+  awk -v m="_MERVOLT_MARK$1" -v w="$2" -v h="$3" 'index($0, m) { after = 1 }
+    after && match($0, /width [0-9]+, height [0-9]+/) {
+      split(substr($0, RSTART, RLENGTH), f, /[ ,]+/)
+      if ((f[2] < w || f[4] < h) && !((f[2] " " f[4]) in seen)) { seen[f[2] " " f[4]]; c++ } }
+    END { print c + 0 }' "$work/xev.log"
+}
+
+# Records, through the X server, when the close is handed to the program
+# (close_watch.py); fails where the server cannot record.
+watch_close() {
+  /usr/bin/python3 "$here/close_watch.py" "$window" >"$work/watch.log" 2>&1 &
+  pids+=($!)
+  wait_for 5 --while "$!" grep -qx ready "$work/watch.log"
 }
 
 # SECONDS: waits for mervolt to end; sets status to its exit status, or to
@@ -191,16 +226,16 @@ close_case() {
     echo "$wm: close by $how $when the closing animation: not tried, $how cannot be driven here"
     return 0
   done
-  local verdict=ok status shrunk=
+  local verdict=ok status
   start_app || { echo "FAIL close $how $when: $wm did not frame the window"; failed=1; cleanup_app; return; }
   focus_window
   if [ "$when" = during ]; then
     # Click Close, wait for the farewell caption, and freeze the program
-    # while it is early in the animation, taller than 100 pixels; what it
+    # while it is early in the animation, taller than 150 pixels; what it
     # gets while frozen it handles before the animation's next steps. Its
     # size changes from then on are recorded, so that an animation played
     # to its end cannot pass for a close.
-    local title= height line spy
+    local title= width height line spy
     # xprop -spy prints the caption now and at each change.
     exec {spy}< <(exec timeout 20 xprop -id "$window" -spy _NET_WM_NAME 2>/dev/null)
     IFS= read -r -t 5 line <&"$spy"
@@ -210,8 +245,11 @@ close_case() {
     done
     kill -STOP "$app_pid"
     exec {spy}<&-
-    height=$(client_height)
-    if [ "$title" != "BYE BYE!" ] || [ -z "$height" ] || ((height <= 100)); then
+    # The window manager may still be working through the sizes the program
+    # asked for before it stopped (Mutter, on a loaded machine, well behind):
+    # the size it comes to rest at is where the program stopped.
+    read -r width height <<<"$(settled_size)"
+    if [ "$title" != "BYE BYE!" ] || [ -z "$height" ] || ((height <= 150)); then
       kill -CONT "$app_pid"
       echo "retry close $how $when: caught the animation too late (caption '$title', height '$height')"
       cleanup_app
@@ -220,24 +258,27 @@ close_case() {
     xev -id "$window" -event structure -event property >"$work/xev.log" 2>&1 &
     pids+=($!)
     # xev listens once it reports a property change it asked for.
-    xprop -id "$window" -f _MERVOLT_CHECK 8s -set _MERVOLT_CHECK x
-    wait_for 5 grep -q _MERVOLT_CHECK "$work/xev.log"
+    mark 1 || echo "$wm: xev reports nothing for the window"
+    # The X server tells when it hands the window manager's close to the
+    # program (its RECORD extension); without that, a close that came late
+    # could not be told from one the program ignored.
+    if ! watch_close; then
+      echo "$wm: close by $how $when the closing animation: not tried, the X server records nothing here ($(head -c 200 "$work/watch.log"))"
+      undriven+=("$how during the closing animation (no RECORD extension)")
+      cleanup_app
+      return 0
+    fi
   fi
-  local queued
-  [ "$when" = during ] && queued=$(unread "$app_pid")
   close_window "$how"
   if [ "$when" = during ]; then
     # The window manager passes the close on in its own time (Mutter and
-    # XWayland, on a loaded machine, after more than the animation's first
-    # steps): the program stays frozen until the close lies unread on its
-    # connection, as it would reach a program busy with the animation.
-    # Where the kernel does not tell how much lies there, it waits 3 s.
-    if [ -n "$queued" ]; then
-      wait_for 10 grown "$app_pid" "$queued" || echo "$wm: nothing came for the frozen program in 10 s"
-      sleep 0.3
-    else
-      sleep 3
-    fi
+    # XWayland, on a loaded machine, after more than a second): the program
+    # stays frozen until the server has handed it the close, as it would
+    # reach a program busy with the animation.
+    wait_for 15 grep -qx close "$work/watch.log" ||
+      echo "$wm: the window manager handed the frozen program no close in 15 s"
+    # What xev reports after the second mark, the program did after it went on.
+    mark 2 || echo "$wm: xev reports nothing for the window"
     kill -CONT "$app_pid"
   fi
   status=running
@@ -258,10 +299,15 @@ close_case() {
   elif [ "$status" != 0 ]; then
     verdict="ended with status $status"
   elif [ "$when" = during ]; then
-    # (xev writes each event over several lines; only ConfigureNotify has a height.)
-    shrunk=$(grep -o 'height [0-9]*' "$work/xev.log" | cut -d' ' -f2 | sort -n | head -n1)
-    if [ -n "$shrunk" ] && ((shrunk < height - 30)); then
-      verdict="the animation went on to height $shrunk: the close came too late or not at all"
+    # Each step of the animation is one new, smaller size. The program reads
+    # its connection on a thread of its own, so a step or two whose time had
+    # come may run before the waiting close is handled (0 to 2 seen on a
+    # loaded machine); an animation that goes on from a height above 150
+    # takes 15 steps or more.
+    local steps
+    steps=$(steps_after_mark 2 "$width" "$height")
+    if ((steps > 5)); then
+      verdict="the animation went on for $steps steps from ${width}x$height after the program went on: the close came too late or not at all"
     fi
   fi
   echo "$wm: close by $how $when the closing animation: $verdict"
