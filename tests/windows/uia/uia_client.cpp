@@ -881,14 +881,24 @@ bool Invoke(Report& report, const Tree& tree, const char* objectName)
 void Click(HWND window, const RECT& where)
 {
     SetForegroundWindow(window);
+    // The click goes to the window under the pointer once it is in front.
+    for (int tries = 0; GetForegroundWindow() != window && tries < 20; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The move goes in the same batch as the press: SetCursorPos returns
+    // before Wine has moved X's pointer, and a press right after it can land
+    // where the pointer was.
     const int x = (where.left + where.right) / 2;
     const int y = (where.top + where.bottom) / 2;
-    SetCursorPos(x, y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    INPUT inputs[3] = {};
+    inputs[0].type = inputs[1].type = inputs[2].type = INPUT_MOUSE;
+    inputs[0].mi.dx = MulDiv(x - left, 65535, std::max(width - 1, 1));
+    inputs[0].mi.dy = MulDiv(y - top, 65535, std::max(height - 1, 1));
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
 }
 
 void Type(const wchar_t* text)
@@ -1052,6 +1062,14 @@ void RunClient(Report& report, IUIAutomation* automation, HWND window, bool tree
     if (!Invoke(report, tree, "BTNumrechnen")) {
         report.note("clicking = with the mouse instead");
         ClickOn(window, tree, "BTNumrechnen");
+        // Under Wine a click sent just after typing now and then reaches no
+        // window: no event from the result field follows it (its name is in
+        // the event where its value cannot be read). The log says when it
+        // went once more.
+        if (listening.any() && !heard.waitFor(L"\"Memory clock in MHz\"", std::chrono::seconds(3))) {
+            report.note("no result 3 s after the click on =: clicked once more");
+            ClickOn(window, tree, "BTNumrechnen");
+        }
     }
     Tree after;
     if (ReadTree(report, automation, window, after))
