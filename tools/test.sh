@@ -20,8 +20,9 @@
 #           a second fresh Debian 13 root
 #   ci      what CI runs (.ci/run): all on this machine, the package built here
 #           installed on a fresh root of this machine's release, the
-#           reproducibility check, windows, and debian13 (debian13 windows,
-#           the Windows step in the Debian 13 root, is not in CI yet)
+#           reproducibility check, and debian13 with the Windows step in its
+#           first root (Qt 6.8 from Debian 13's source, Wine 10); windows on
+#           Debian 12 runs by hand
 #
 # During development, a label picks a part of one build's tests:
 #   ctest --test-dir build-test -L calc      (the number engine, seconds)
@@ -147,8 +148,7 @@ ci() {
   cross
   package_here
   reproducible
-  windows
-  debian13
+  debian13 windows
   echo "== CI: $((SECONDS - started)) s"
 }
 
