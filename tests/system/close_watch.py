@@ -6,8 +6,9 @@
 # records an event as it writes it to the client, so this works while the
 # client itself is stopped and reads nothing.
 #
-#   close_watch.py WINDOW   prints "ready" once recording runs, "close" when
-#                           the close has been delivered, then exits
+#   close_watch.py WINDOW   prints "ready" once recording runs, "message
+#                           NAME" for each other client message, and "close"
+#                           when the close has been delivered, then exits
 import sys
 
 from Xlib import X, display
@@ -52,12 +53,18 @@ def main() -> int:
         rest = reply.data
         while len(rest) >= 32:
             event, rest = rq.EventField(None).parse_binary_value(rest, data.display, None, None)
-            if event.type != X.ClientMessage or event.client_type != protocols:
+            if event.type != X.ClientMessage:
                 continue
-            if event.data[1][0] == delete:
+            if event.client_type == protocols and event.data[1][0] == delete:
                 print("close", flush=True)
                 control.record_disable_context(context)
                 control.flush()
+            else:
+                # Anything else the window manager sends, for the log.
+                kind = control.get_atom_name(event.client_type)
+                if event.client_type == protocols:
+                    kind += " " + control.get_atom_name(event.data[1][0])
+                print("message " + kind, flush=True)
 
     data.record_enable_context(context, seen)
     control.record_free_context(context)

@@ -154,6 +154,7 @@ steps_after_mark() {
 # Records, through the X server, when the close is handed to the program
 # (close_watch.py); fails where the server cannot record.
 watch_close() {
+  : >"$work/watch.log"
   /usr/bin/python3 "$here/close_watch.py" "$window" >"$work/watch.log" 2>&1 &
   pids+=($!)
   wait_for 5 --while "$!" grep -qx ready "$work/watch.log"
@@ -275,8 +276,8 @@ close_case() {
     # XWayland, on a loaded machine, after more than a second): the program
     # stays frozen until the server has handed it the close, as it would
     # reach a program busy with the animation.
-    wait_for 15 grep -qx close "$work/watch.log" ||
-      echo "$wm: the window manager handed the frozen program no close in 15 s"
+    wait_for 30 grep -qx close "$work/watch.log" ||
+      echo "$wm: the window manager handed the frozen program no close in 30 s (it recorded: $(tr '\n' ' ' <"$work/watch.log"))"
     # What xev reports after the second mark, the program did after it went on.
     mark 2 || echo "$wm: xev reports nothing for the window"
     kill -CONT "$app_pid"
