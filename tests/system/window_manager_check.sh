@@ -227,7 +227,7 @@ close_case() {
     echo "$wm: close by $how $when the closing animation: not tried, $how cannot be driven here"
     return 0
   done
-  local verdict=ok status
+  local verdict=ok status marked=
   start_app || { echo "FAIL close $how $when: $wm did not frame the window"; failed=1; cleanup_app; return; }
   focus_window
   if [ "$when" = during ]; then
@@ -279,7 +279,7 @@ close_case() {
     wait_for 30 grep -qx close "$work/watch.log" ||
       echo "$wm: the window manager handed the frozen program no close in 30 s (it recorded: $(tr '\n' ' ' <"$work/watch.log"))"
     # What xev reports after the second mark, the program did after it went on.
-    mark 2 || echo "$wm: xev reports nothing for the window"
+    mark 2 && marked=1
     kill -CONT "$app_pid"
   fi
   status=running
@@ -307,7 +307,9 @@ close_case() {
     # takes 15 steps or more.
     local steps
     steps=$(steps_after_mark 2 "$width" "$height")
-    if ((steps > 5)); then
+    if [ -z "$marked" ]; then
+      verdict="xev reported no property change on the window: the animation's steps could not be counted"
+    elif ((steps > 5)); then
       verdict="the animation went on for $steps steps from ${width}x$height after the program went on: the close came too late or not at all"
     fi
   fi
