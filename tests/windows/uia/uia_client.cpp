@@ -877,28 +877,43 @@ bool Invoke(Report& report, const Tree& tree, const char* objectName)
 }
 
 // Types text with the keyboard into the focused window, and clicks with the
-// mouse: what a user does when UI Automation cannot.
-void Click(HWND window, const RECT& where)
+// mouse: what a user does when UI Automation cannot. A click says where the
+// pointer was when it pressed, for the log.
+std::string Click(HWND window, const RECT& where)
 {
     SetForegroundWindow(window);
     // The click goes to the window under the pointer once it is in front.
     for (int tries = 0; GetForegroundWindow() != window && tries < 20; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // The move goes in the same batch as the press: SetCursorPos returns
-    // before Wine has moved X's pointer, and a press right after it can land
-    // where the pointer was.
+    // First the move, then the press once the pointer is there, as a hand
+    // does: Wine moves X's pointer in its own time.
     const int x = (where.left + where.right) / 2;
     const int y = (where.top + where.bottom) / 2;
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    INPUT inputs[3] = {};
-    inputs[0].type = inputs[1].type = inputs[2].type = INPUT_MOUSE;
-    inputs[0].mi.dx = MulDiv(x - left, 65535, std::max(width - 1, 1));
-    inputs[0].mi.dy = MulDiv(y - top, 65535, std::max(height - 1, 1));
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = MulDiv(x - left, 65535, std::max(width - 1, 1));
+    move.mi.dy = MulDiv(y - top, 65535, std::max(height - 1, 1));
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    SendInput(1, &move, sizeof(INPUT));
+    POINT at = {};
+    for (int tries = 0; tries < 20; ++tries) {
+        GetCursorPos(&at);
+        if (at.x == x && at.y == y)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const HWND under = WindowFromPoint(at);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, press, sizeof(INPUT));
+    return "pressed at " + std::to_string(at.x) + "," + std::to_string(at.y) + " (aimed at " + std::to_string(x) + "," +
+           std::to_string(y) + "), over " + (under == window ? "the window" : "another window") +
+           (GetForegroundWindow() == window ? ", in front" : ", not in front");
 }
 
 void Type(const wchar_t* text)
@@ -1027,11 +1042,13 @@ void CheckResults(Report& report, const Tree& after)
 }
 
 // With the keyboard and the mouse, where UI Automation cannot type or press.
-void ClickOn(HWND window, const Tree& tree, const char* objectName)
+std::string ClickOn(HWND window, const Tree& tree, const char* objectName)
 {
+    std::string where = "not found";
     if (const Found* found = tree.find(objectName))
-        Click(window, found->bounds);
+        where = Click(window, found->bounds);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return where;
 }
 
 void TypeInto(HWND window, const Tree& tree, const char* objectName, const wchar_t* text)
@@ -1061,13 +1078,12 @@ void RunClient(Report& report, IUIAutomation* automation, HWND window, bool tree
     }
     if (!Invoke(report, tree, "BTNumrechnen")) {
         report.note("clicking = with the mouse instead");
-        ClickOn(window, tree, "BTNumrechnen");
-        // Under Wine a click sent just after typing now and then reaches no
-        // window: no event from the result field follows it (its name is in
-        // the event where its value cannot be read). The log says when it
-        // went once more.
+        const std::string where = ClickOn(window, tree, "BTNumrechnen");
+        // Should no event from the result field follow the click (its name
+        // is in the event where its value cannot be read), the click goes
+        // once more, and the log says so.
         if (listening.any() && !heard.waitFor(L"\"Memory clock in MHz\"", std::chrono::seconds(3))) {
-            report.note("no result 3 s after the click on =: clicked once more");
+            report.note("no result 3 s after the click on = (" + where + "): clicked once more");
             ClickOn(window, tree, "BTNumrechnen");
         }
     }
